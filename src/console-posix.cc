@@ -1,0 +1,82 @@
+#include "console.h"
+
+#include <algorithm>
+
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+void console_init()
+{
+	// A write to a pipe nobody reads then fails with EPIPE, which is ignored
+	// like any other write failure.
+	signal(SIGPIPE, SIG_IGN);
+}
+
+void console_write(std::span<const std::string_view> pieces)
+{
+	constexpr size_t max_pieces = 8;
+	iovec iov[max_pieces];
+	int count = 0;
+	for (std::string_view piece : pieces.first(std::min(pieces.size(), max_pieces)))
+		if (!piece.empty())
+			iov[count++] = {const_cast<char *>(piece.data()), piece.size()};
+
+	iovec *first = iov;
+	while (count > 0) {
+		ssize_t n = writev(STDOUT_FILENO, first, count);
+		if (n < 0 && errno == EINTR)
+			continue;
+		if (n <= 0)
+			return;
+		// A short write: skip what went out and send the rest.
+		while (count > 0 && static_cast<size_t>(n) >= first->iov_len) {
+			n -= static_cast<ssize_t>(first->iov_len);
+			first++;
+			count--;
+		}
+		if (count > 0) {
+			first->iov_base = static_cast<char *>(first->iov_base) + n;
+			first->iov_len -= static_cast<size_t>(n);
+		}
+	}
+}
+
+void console_write_text(std::string_view text)
+{
+	console_write({&text, 1});
+}
+
+int console_input::next()
+{
+	for (;;) {
+		unsigned char c;
+		ssize_t n = read(STDIN_FILENO, &c, 1);
+		if (n == 1)
+			return c;
+		if (n == 0)
+			return -1;
+		if (errno == EINTR)
+			continue;
+		// A non-blocking input has nothing yet: wait for it rather than take
+		// a person's silence for an empty answer.
+		if (errno == EAGAIN || errno == EWOULDBLOCK) {
+			pollfd p = {STDIN_FILENO, POLLIN, 0};
+			if (poll(&p, 1, -1) >= 0 || errno == EINTR)
+				continue;
+		}
+		return -1;
+	}
+}
+
+void console_unread_byte()
+{
+	lseek(STDIN_FILENO, -1, SEEK_CUR);
+}
+
+bool console_input_is_terminal()
+{
+	return isatty(STDIN_FILENO) == 1;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <span>
+
+/// The highest status a caller can see: only the low eight bits of an exit
+/// status survive, so options past this position never match.
+constexpr int max_status = 255;
+
+/// `c` with an ASCII lower-case letter turned into upper case; every other
+/// byte, 0x80 to 0xFF included, unchanged.
+constexpr unsigned char fold_upper(unsigned char c)
+{
+	return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
+}
+
+/// The 1-based position of the first option equal to the `length` bytes of
+/// `reply` under ASCII case folding, or 0 when none is. A negative length
+/// matches nothing.
+int match_reply(const char *reply, int length, std::span<const char *const> options);

@@ -1,0 +1,222 @@
+"""Runs the built murv through pipes, files and a pseudo-terminal and checks
+the status, the exact bytes written, standard error, and what is left for
+the next reader.
+
+usage: end_to_end_test.py [--windows] COMMAND...
+COMMAND runs murv, for example build/murv or wine build-windows/murv.exe.
+"""
+
+import os
+import pty
+import select
+import signal
+import subprocess
+import sys
+import tempfile
+import termios
+import unittest
+
+WINDOWS = "--windows" in sys.argv
+MURV = [a for a in sys.argv[1:] if a != "--windows"]
+NL = b"\r\n" if WINDOWS else b"\n"
+
+USAGE = (b"Usage: " + NL +
+         b"murv row;col str1 str2 str3 ... " + NL +
+         b"where  row;col - the cursor position." + NL +
+         b"Entering of strn gives errorlevel n, in any other case - errorlevel 0." + NL)
+
+
+def esc(pos):
+    return b"\x1b[" + pos + b"f"
+
+
+def stdin_from(kind, data):
+    """An open descriptor of the given kind holding `data`, at its start."""
+    if kind == "file":
+        with tempfile.TemporaryFile() as f:
+            f.write(data)
+            f.seek(0)
+            return os.dup(f.fileno())
+    r, w = os.pipe()
+    os.write(w, data)
+    os.close(w)
+    return r
+
+
+def run(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, preexec=None):
+    p = subprocess.run(MURV + args, stdin=stdin, stdout=stdout,
+                       stderr=subprocess.PIPE, preexec_fn=preexec, timeout=30)
+    return p.returncode, p.stdout or b"", p.stderr
+
+
+def rest_of(fd):
+    """What the next reader of `fd` finds, without blocking."""
+    os.set_blocking(fd, False)
+    chunks = []
+    try:
+        while select.select([fd], [], [], 0.2)[0]:
+            chunk = os.read(fd, 4096)
+            if not chunk:
+                break
+            chunks.append(chunk)
+    except BlockingIOError:
+        pass
+    return b"".join(chunks)
+
+
+class Arguments(unittest.TestCase):
+    def test_output_without_reading(self):
+        # (args, output, status); none of these may read the waiting input.
+        cases = [
+            ([], USAGE, 0),
+            (["10;20"], esc(b"10;20"), 0),
+            (["abc"], esc(b"abc"), 0),
+            ([""], esc(b""), 0),
+            (["1 ;\t2"], esc(b"1 ;\t2"), 0),
+        ]
+        for args, output, status in cases:
+            with self.subTest(args=args):
+                fd = stdin_from("pipe", b"y\n")
+                got = run(args, stdin=fd)
+                self.assertEqual(got, (status, output, b""))
+                self.assertEqual(rest_of(fd), b"y\n")
+                os.close(fd)
+
+
+# (input, options, status, left for the next reader; on a pipe, if different)
+REPLIES = [
+    (b"n\n", ["Y", "N"], 2, b"", None),
+    (b"y\r\n", ["Y", "N"], 1, b"", None),
+    (b"y\rn\n", ["Y", "N"], 0, b"", None),
+    (b"", ["Y", "N"], 0, b"", None),
+    (b"\n", ["Y", "N"], 0, b"", None),
+    (b"\n", ["Y", ""], 2, b"", None),
+    (b"abcdefghijkl\n", ["ABCDEFGHI"], 1, b"kl\n", None),
+    (b"abcdefghij\nnext\n", ["ABCDEFGHI", "ABCDEFGHIJ"], 1, b"\nnext\n", None),
+    (b"abcdefghi\nnext\n", ["ABCDEFGHI"], 1, b"next\n", None),
+    (b"yes", ["YES", "YE"], 2, b"", None),
+    (b"a\0b\n", ["A", "", "AB"], 2, b"", None),
+    (b"\0yes\n", ["", "yes"], 0, b"", None),
+    (b"ye\x1as\n", ["Y", "YE"], 1, b"\x1as\n", b"s\n"),
+    (b"\x1ay\n", ["Y"], 0, b"\x1ay\n", b"y\n"),
+    # The CR is the tenth byte: the byte after it is looked at, and given
+    # back where the input can seek.
+    (b"abcdefghi\rX\n", ["ABCDEFGHI"], 1, b"X\n", b"\n"),
+    (b"abcdefghi\r\nnext\n", ["ABCDEFGHI"], 1, b"next\n", None),
+    (b"q\nq\n", ["Q", "Q", "Q"], 1, b"q\n", None),
+    (b"1\n", ["!"], 0, b"", None),
+]
+if not WINDOWS:
+    # Bytes from 0x80 up are passed as they are, and never fold.
+    REPLIES += [
+        (b"\xe9\n", ["\udcc9", "\udce9"], 2, b"", None),
+    ]
+
+
+class Replies(unittest.TestCase):
+    def test_pipe_and_file(self):
+        for kind in ("pipe", "file"):
+            for data, options, status, rest, rest_pipe in REPLIES:
+                with self.subTest(kind=kind, input=data, options=options):
+                    fd = stdin_from(kind, data)
+                    got = run(["5;1"] + options, stdin=fd)
+                    self.assertEqual(got, (status, esc(b"5;1"), b""))
+                    want = rest_pipe if kind == "pipe" and rest_pipe is not None else rest
+                    self.assertEqual(rest_of(fd), want)
+                    os.close(fd)
+
+    def test_calls_sharing_one_input(self):
+        # One input feeds several calls in turn, as in a script's menu.
+        data = b"y\nN\r\nmaybe\n\nabcdefghijkl\nyes"
+        # (options, status) of each call in turn
+        calls = [(["Y", "N"], 1), (["Y", "N"], 2), (["Y", "N"], 0),
+                 (["Y", "N"], 0), (["ABCDEFGHI"], 1), (["KL"], 1),
+                 (["YES", "YE"], 2), (["Y", ""], 0)]
+        for kind in ("pipe", "file"):
+            with self.subTest(kind=kind):
+                fd = stdin_from(kind, data)
+                got = [run(["1;1"] + options, stdin=fd)[0] for options, _ in calls]
+                self.assertEqual(got, [status for _, status in calls])
+                os.close(fd)
+
+    def test_positions_around_255(self):
+        options = ["x%d" % k for k in range(1, 301)]
+        # (reply, status): 255 is the last position that can match.
+        cases = [(b"x1\n", 1), (b"X254\n", 254), (b"x255\n", 255),
+                 (b"x256\n", 0), (b"x257\n", 0), (b"x300\n", 0)]
+        for data, status in cases:
+            with self.subTest(input=data):
+                fd = stdin_from("pipe", data)
+                self.assertEqual(run(["1;1"] + options, stdin=fd)[0], status)
+                os.close(fd)
+
+    def test_closed_input(self):
+        got = run(["1;1", "Y", ""], stdin=None, preexec=lambda: os.close(0))
+        self.assertEqual(got, (0, esc(b"1;1"), b""))
+
+
+class BrokenOutput(unittest.TestCase):
+    def test_output_failures_change_nothing(self):
+        def broken_pipe():
+            r, w = os.pipe()
+            os.close(r)
+            return w
+
+        # (args, input, status)
+        cases = [([], b"", 0), (["1;1", "Y", "N"], b"n\n", 2),
+                 (["1;1"], b"y\n", 0), (["x" * 100000, "Y"], b"y\n", 1)]
+        outputs = {
+            "closed": lambda: (None, lambda: os.close(1)),
+            "full": lambda: (os.open("/dev/full", os.O_WRONLY), None),
+            "broken pipe": lambda: (broken_pipe(), None),
+        }
+        for name, make in outputs.items():
+            for args, data, status in cases:
+                with self.subTest(stdout=name, args=args[:3]):
+                    out, preexec = make()
+                    fd = stdin_from("pipe", data)
+                    code, _, err = run(args, stdin=fd, stdout=out, preexec=preexec)
+                    self.assertEqual((code, err), (status, b""))
+                    os.close(fd)
+                    if out is not None:
+                        os.close(out)
+
+
+@unittest.skipIf(WINDOWS, "no pseudo-terminal for a Windows program")
+class Terminal(unittest.TestCase):
+    # (typed, options, status, left for the next reader). Enter sends CR,
+    # which the terminal hands on as LF.
+    CASES = [
+        (b"n\r", ["Y", "N"], 2, b""),
+        (b"y\rnext\r", ["Y", "N"], 1, b"next\n"),
+        # An over-long line is read to its end; later lines stay.
+        (b"abcdefghijkl\rnext\r", ["ABCDEFGHI"], 1, b"next\n"),
+        (b"abcdefghij\rnext\r", ["ABCDEFGHI"], 1, b"next\n"),
+        (b"abcdefghi\rnext\r", ["ABCDEFGHI"], 1, b"next\n"),
+        (b"\x04", ["Y", ""], 0, b""),
+    ]
+
+    def test_typed_replies(self):
+        for typed, options, status, rest in self.CASES:
+            with self.subTest(typed=typed):
+                master, slave = pty.openpty()
+                os.write(master, typed)
+                got = run(["3;4"] + options, stdin=slave)
+                self.assertEqual(got, (status, esc(b"3;4"), b""))
+                self.assertEqual(rest_of(slave), rest)
+                os.close(slave)
+                os.close(master)
+
+    def test_terminal_settings_unchanged(self):
+        master, slave = pty.openpty()
+        before = termios.tcgetattr(slave)
+        os.write(master, b"abcdefghijklmn\r")
+        self.assertEqual(run(["1;1", "ABCDEFGHI"], stdin=slave)[0], 1)
+        self.assertEqual(termios.tcgetattr(slave), before)
+        os.close(slave)
+        os.close(master)
+
+
+if __name__ == "__main__":
+    signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+    unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -1,0 +1,96 @@
+"""Runs murv in a real terminal (a detached tmux pane of fixed size): the
+cursor must stand at the requested place while murv waits, and the typed
+answer must give the status.
+
+usage: terminal_test.py MURV
+Exits with 77 (skipped) when tmux is missing.
+"""
+
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+MURV = os.path.abspath(sys.argv[1])
+SOCKET = "murv-test-%d" % os.getpid()
+
+
+def tmux(*args):
+    return subprocess.run(["tmux", "-L", SOCKET, "-f", "/dev/null"] + list(args),
+                          check=True, capture_output=True, text=True).stdout
+
+
+def wait_for(predicate, seconds=10):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if predicate():
+            return True
+        time.sleep(0.05)
+    return False
+
+
+class Pane(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+
+    def tearDown(self):
+        subprocess.run(["tmux", "-L", SOCKET, "kill-server"], capture_output=True)
+        shutil.rmtree(self.dir)
+
+    def start(self, script):
+        """Runs `script` under sh in a new 80x24 pane."""
+        path = os.path.join(self.dir, "script.sh")
+        with open(path, "w") as f:
+            f.write("MURV=%s\ncd %s\n%s\nsleep 60\n" %
+                    (shlex.quote(MURV), shlex.quote(self.dir), script))
+        tmux("new-session", "-d", "-x", "80", "-y", "24", "sh " + shlex.quote(path))
+
+    def cursor(self):
+        return tuple(int(n) for n in tmux("display", "-p", "#{cursor_x} #{cursor_y}").split())
+
+    def result(self, name):
+        path = os.path.join(self.dir, name)
+        wait_for(lambda: os.path.exists(path + ".done"))
+        with open(path) as f:
+            return f.read()
+
+    def test_cursor_placed_before_the_wait(self):
+        # (position, cursor as tmux counts from 0, typed, status)
+        cases = [("12;30", (29, 11), "n", "2"), ("1;1", (0, 0), "Y", "1"),
+                 ("24;80", (79, 23), "maybe", "0"), (";5", (4, 0), "", "3")]
+        for position, cursor, typed, status in cases:
+            with self.subTest(position=position):
+                self.start("clear; \"$MURV\" '%s' Y N ''; echo $? > status; touch status.done"
+                           % position)
+                self.assertTrue(wait_for(lambda: self.cursor() == cursor),
+                                "cursor at %s" % (self.cursor(),))
+                self.assertFalse(os.path.exists(os.path.join(self.dir, "status")))
+                if typed:
+                    tmux("send-keys", "-l", typed)
+                tmux("send-keys", "Enter")
+                self.assertEqual(self.result("status").strip(), status)
+                self.tearDown()
+                self.setUp()
+
+    def test_rest_of_long_line_never_reaches_the_next_reader(self):
+        self.start("\"$MURV\" '2;1' ABCDEFGHI; echo $? > status; "
+                   "read -r next; echo \"$next\" > next; touch status.done")
+        self.assertTrue(wait_for(lambda: self.cursor() == (0, 1)))
+        tmux("send-keys", "-l", "abcdefghijklmnop")
+        tmux("send-keys", "Enter")
+        self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(self.dir, "status"))))
+        tmux("send-keys", "-l", "after")
+        tmux("send-keys", "Enter")
+        self.assertEqual(self.result("next"), "after\n")
+        self.assertEqual(self.result("status"), "1\n")
+
+
+if __name__ == "__main__":
+    if shutil.which("tmux") is None:
+        print("tmux not found: terminal tests skipped")
+        sys.exit(77)
+    unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -1,0 +1,90 @@
+#include "text_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+struct string_source final : byte_source {
+	std::string_view bytes;
+	size_t consumed = 0;
+
+	explicit string_source(std::string_view b) : bytes(b) {}
+	int next() override
+	{
+		if (consumed == bytes.size())
+			return -1;
+		return static_cast<unsigned char>(bytes[consumed++]);
+	}
+};
+
+struct line_case {
+	std::string_view input;
+	std::string_view line;	// what read_line stores, limit 11
+	size_t consumed;	// bytes taken from the source
+	bool unread;		// one of them was not delivered
+};
+
+using namespace std::literals;
+
+TEST(read_line, table)
+{
+	const line_case cases[] = {
+		{"", "", 0, false},
+		{"n\n", "n\n", 2, false},
+		{"y\r\nnext", "y\n", 3, false},
+		{"\r\n", "\n", 2, false},
+		{"a\rb\n", "a\rb\n", 4, false},
+		{"a\r", "a\r", 2, false},
+		{"a\r\r\n", "a\r\n", 4, false},
+		{"yes", "yes", 3, false},
+		{"abcdefghi\n", "abcdefghi\n", 10, false},
+		{"abcdefghij\n", "abcdefghij", 10, false},
+		{"abcdefghijkl\n", "abcdefghij", 10, false},
+		// A CR as the tenth byte: the byte after it is seen but not taken.
+		{"abcdefghi\rX", "abcdefghi\r", 11, true},
+		{"abcdefghi\r\n", "abcdefghi\n", 11, false},
+		{"abcdefghi\r", "abcdefghi\r", 10, false},
+		// 0x1A ends the input and is not delivered.
+		{"ye\x1as\n", "ye", 3, true},
+		{"\x1a" "abc", "", 1, true},
+		{"a\r\x1a", "a\r", 3, true},
+		{"a\0b\n"sv, "a\0b\n"sv, 4, false},
+		{"\xff\x80\n", "\xff\x80\n", 3, false},
+	};
+	for (const line_case &c : cases) {
+		string_source source(c.input);
+		text_reader reader(source);
+		char buf[11];
+		int n = read_line(reader, buf);
+		std::string where = "input \"" + std::string(c.input) + "\"";
+		EXPECT_EQ(std::string_view(buf, n), c.line) << where;
+		EXPECT_EQ(buf[n], '\0') << where;
+		EXPECT_EQ(source.consumed, c.consumed) << where;
+		EXPECT_EQ(reader.holds_unread(), c.unread) << where;
+	}
+}
+
+TEST(text_reader, input_stays_ended_after_0x1a)
+{
+	string_source source("a\x1a" "b\nc\n");
+	text_reader reader(source);
+	EXPECT_EQ(reader.get(), 'a');
+	EXPECT_EQ(reader.get(), -1);
+	EXPECT_EQ(reader.get(), -1);
+	EXPECT_EQ(source.consumed, 2u);
+}
+
+TEST(text_reader, byte_after_lone_cr_comes_next)
+{
+	string_source source("\r\r\rx");
+	text_reader reader(source);
+	char buf[11];
+	EXPECT_EQ(read_line(reader, buf), 4);
+	EXPECT_STREQ(buf, "\r\r\rx");
+	EXPECT_FALSE(reader.holds_unread());
+}
+
+} // namespace
