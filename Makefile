@@ -21,4 +21,7 @@ install: all
 clean:
 	rm -rf $(BUILD)
 
-.PHONY: all test demo install clean
+bench: all
+	cmake --build $(BUILD) --target bench
+
+.PHONY: all test demo install clean bench

@@ -1,0 +1,246 @@
+// Times murv against a process that does nothing and against the same job
+// done by shell scripts, spawning each in turn (A B A B) so that drift in a
+// noisy machine falls on all of them alike. Prints figures; asserts nothing.
+//
+// usage: murv_bench PROBE MURV FLOOR [ROUNDS]
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+struct command {
+	std::string name;
+	std::vector<std::string> argv;
+	std::string input; // what standard input holds, from a file
+};
+
+struct sample {
+	double wall_us, cpu_us;
+};
+
+std::string input_file(const std::string &input)
+{
+	char path[] = "/tmp/murv_bench_XXXXXX";
+	int fd = mkstemp(path);
+	if (fd < 0 || write(fd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+		perror("murv_bench: input file");
+		exit(1);
+	}
+	close(fd);
+	return path;
+}
+
+std::string probe_path;
+
+double median(std::vector<double> v)
+{
+	std::sort(v.begin(), v.end());
+	size_t n = v.size();
+	return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+
+// Runs argv once through the probe, with standard input from the file `in`,
+// and returns the line the probe printed.
+std::string probe(const std::vector<std::string> &args, const std::string &in, bool memory = false)
+{
+	std::vector<char *> argv = {const_cast<char *>(probe_path.c_str())};
+	if (memory)
+		argv.push_back(const_cast<char *>("-m"));
+	argv.push_back(const_cast<char *>(in.c_str()));
+	for (const std::string &a : args)
+		argv.push_back(const_cast<char *>(a.c_str()));
+	argv.push_back(nullptr);
+
+	int out[2];
+	if (pipe(out) != 0) {
+		perror("murv_bench: pipe");
+		exit(1);
+	}
+	posix_spawn_file_actions_t fa;
+	posix_spawn_file_actions_init(&fa);
+	posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+	posix_spawn_file_actions_addclose(&fa, out[0]);
+	pid_t pid;
+	if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) {
+		perror(argv[0]);
+		exit(1);
+	}
+	posix_spawn_file_actions_destroy(&fa);
+	close(out[1]);
+	char line[128] = "";
+	ssize_t n = read(out[0], line, sizeof line - 1);
+	close(out[0]);
+	int status;
+	waitpid(pid, &status, 0);
+	if (n <= 0 || status != 0) {
+		fprintf(stderr, "murv_bench: %s did not run\n", args[0].c_str());
+		exit(1);
+	}
+	return line;
+}
+
+sample spawn(const std::vector<std::string> &args, const std::string &in)
+{
+	sample s;
+	sscanf(probe(args, in).c_str(), "%lf %lf", &s.wall_us, &s.cpu_us);
+	return s;
+}
+
+// Peak resident memory in KiB, the median of a few runs.
+double peak_kib(const std::vector<std::string> &args, const std::string &in)
+{
+	std::vector<double> peaks;
+	for (int i = 0; i < 5; i++)
+		peaks.push_back(atof(probe(args, in, true).c_str()));
+	return median(peaks);
+}
+
+// System calls of one run, counted by strace; -1 when strace is missing.
+long syscalls(const command &c, const std::string &in)
+{
+	if (access("/usr/bin/strace", X_OK) != 0)
+		return -1;
+	std::string log = input_file("");
+	std::vector<std::string> args = {"/usr/bin/strace", "-f", "-qq", "-o", log};
+	args.insert(args.end(), c.argv.begin(), c.argv.end());
+	probe(args, in);
+	FILE *f = fopen(log.c_str(), "r");
+	long lines = 0;
+	for (int ch; (ch = fgetc(f)) != EOF;)
+		lines += ch == '\n';
+	fclose(f);
+	unlink(log.c_str());
+	return lines;
+}
+
+// A fresh copy of the program at `path`. Two binaries can start at
+// different speeds for no reason in their code (how the file lies in the
+// page cache), so both sides are timed from copies made the same way.
+std::string fresh_copy(const std::string &path)
+{
+	std::string copy = input_file("");
+	FILE *from = fopen(path.c_str(), "rb"), *to = fopen(copy.c_str(), "wb");
+	if (!from || !to) {
+		perror(path.c_str());
+		exit(1);
+	}
+	char buf[65536];
+	for (size_t n; (n = fread(buf, 1, sizeof buf, from)) > 0;)
+		fwrite(buf, 1, n, to);
+	fclose(from);
+	fclose(to);
+	chmod(copy.c_str(), 0755);
+	return copy;
+}
+
+long stripped_size(const std::string &path)
+{
+	std::string copy = input_file("");
+	probe({"/usr/bin/strip", "-o", copy, path}, "/dev/null");
+	struct stat st;
+	long size = stat(copy.c_str(), &st) == 0 ? st.st_size : -1;
+	unlink(copy.c_str());
+	return size;
+}
+
+// Runs the commands in turn for `rounds` rounds and prints one row for
+// each; the first command is the one the ratios are taken against.
+void table(const char *title, const std::vector<command> &commands, int rounds)
+{
+	std::vector<std::string> inputs;
+	for (const command &c : commands)
+		inputs.push_back(input_file(c.input));
+
+	size_t n = commands.size();
+	std::vector<std::vector<sample>> runs(n);
+	for (int r = 0; r < rounds + 10; r++)
+		for (size_t i = 0; i < n; i++) {
+			sample s = spawn(commands[i].argv, inputs[i]);
+			if (r >= 10) // the first rounds only warm the caches
+				runs[i].push_back(s);
+		}
+
+	printf("\n%s (%d rounds, medians)\n", title, rounds);
+	printf("%-34s %9s %9s %8s %8s %9s %9s\n", "command", "wall us", "cpu us",
+	       "wall/fl", "cpu/fl", "peak KiB", "syscalls");
+	for (size_t i = 0; i < n; i++) {
+		std::vector<double> wall, cpu, wall_ratio, cpu_ratio;
+		for (int r = 0; r < rounds; r++) {
+			const sample &s = runs[i][r], &f = runs[0][r];
+			wall.push_back(s.wall_us);
+			cpu.push_back(s.cpu_us);
+			wall_ratio.push_back(s.wall_us / f.wall_us);
+			cpu_ratio.push_back(f.cpu_us > 0 ? s.cpu_us / f.cpu_us : 1);
+		}
+		printf("%-34s %9.0f %9.0f %8.3f %8.3f %9.0f %9ld\n", commands[i].name.c_str(),
+		       median(wall), median(cpu), median(wall_ratio), median(cpu_ratio),
+		       peak_kib(commands[i].argv, inputs[i]), syscalls(commands[i], inputs[i]));
+	}
+	for (const std::string &in : inputs)
+		unlink(in.c_str());
+}
+
+const char *script = "printf '\\033[%sf' \"$1\"; read -r r; "
+		     "case $r in [yY]) exit 1;; [nN]) exit 2;; esac; exit 0";
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+	if (argc < 4) {
+		fprintf(stderr, "usage: murv_bench PROBE MURV FLOOR [ROUNDS]\n");
+		return 2;
+	}
+	probe_path = argv[1];
+	std::string murv = fresh_copy(argv[2]), floor = fresh_copy(argv[3]);
+	int rounds = argc > 4 ? atoi(argv[4]) : 1000;
+
+	table("murv against the floor and shell scripts",
+	      {{"(b) floor: static, returns 0", {floor}, ""},
+	       {"(a) murv '5;1' Y N", {murv, "5;1", "Y", "N"}, "n\n"},
+	       {"(c) dash script", {"/bin/dash", "-c", script, "sh", "5;1"}, "n\n"},
+	       {"(d) bash script", {"/bin/bash", "-c", script, "sh", "5;1"}, "n\n"}},
+	      rounds);
+
+	// The floor is given the same arguments, to show what the kernel's copy
+	// of a long argument list costs any program.
+	std::vector<std::string> hundred = {murv, "5;1"}, many = {murv, "5;1"};
+	for (int k = 1; k <= 10000; k++) {
+		std::string option = "opt" + std::to_string(k);
+		if (k <= 100)
+			hundred.push_back(option);
+		many.push_back(option);
+	}
+	std::vector<std::string> floor_hundred = hundred, floor_many = many;
+	floor_hundred[0] = floor_many[0] = floor;
+	table("cost as work grows",
+	      {{"floor", {floor}, ""},
+	       {"floor, 101 arguments", floor_hundred, ""},
+	       {"floor, 10001 arguments", floor_many, ""},
+	       {"1 option, reply of 1 byte", {murv, "5;1", "Y"}, "y\n"},
+	       {"1 option, reply of 9 bytes", {murv, "5;1", "Y"}, "yyyyyyyyy\n"},
+	       {"100 options, reply of 1 byte", hundred, "y\n"},
+	       {"100 options, reply of 9 bytes", hundred, "yyyyyyyyy\n"},
+	       {"10000 options, reply of 1 byte", many, "y\n"},
+	       {"10000 options, reply of 9 bytes", many, "yyyyyyyyy\n"}},
+	      rounds / 4);
+
+	printf("\nstripped size: murv %ld bytes, floor %ld bytes\n", stripped_size(murv),
+	       stripped_size(floor));
+	unlink(murv.c_str());
+	unlink(floor.c_str());
+	return 0;
+}
