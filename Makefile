@@ -2,6 +2,13 @@
 PREFIX ?= /usr/local
 BUILD ?= build
 CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 600
+
+# `make test SANITIZE=1` builds and tests with ASan and UBSan, apart.
+ifeq ($(SANITIZE),1)
+BUILD := build-sanitize
+CMAKE_FLAGS += -DMURV_SANITIZE=ON -DMURV_STATIC=OFF
+endif
 
 all: $(BUILD)/Makefile
 	cmake --build $(BUILD) --parallel
@@ -18,10 +25,19 @@ demo: all
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# Fuzzes the reader and the matcher for FUZZ_SECONDS, from the seeds in
+# tests/fuzz_corpus; new finds go to build-fuzz/corpus.
+fuzz:
+	CXX=clang++ cmake -S . -B build-fuzz -DMURV_FUZZ=ON -DMURV_STATIC=OFF
+	cmake --build build-fuzz --target murv_fuzz
+	mkdir -p build-fuzz/corpus
+	build-fuzz/tests/murv_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+		build-fuzz/corpus tests/fuzz_corpus
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf build build-sanitize build-fuzz build-windows
 
 bench: all
 	cmake --build $(BUILD) --target bench
 
-.PHONY: all test demo install clean bench
+.PHONY: all test demo install clean bench fuzz

@@ -16,12 +16,17 @@ import time
 import unittest
 
 MURV = os.path.abspath(sys.argv[1])
-SOCKET = "murv-test-%d" % os.getpid()
+SOCKETS = ("murv-test-%d-%d" % (os.getpid(), n) for n in range(1000000))
+socket = None
 
 
 def tmux(*args):
-    return subprocess.run(["tmux", "-L", SOCKET, "-f", "/dev/null"] + list(args),
-                          check=True, capture_output=True, text=True).stdout
+    """Runs a tmux command on the current test's own server."""
+    p = subprocess.run(["tmux", "-L", socket, "-f", "/dev/null"] + list(args),
+                       capture_output=True, text=True)
+    if p.returncode != 0:
+        raise RuntimeError("tmux %s: %s" % (args[0], p.stderr.strip()))
+    return p.stdout
 
 
 def wait_for(predicate, seconds=10):
@@ -35,10 +40,14 @@ def wait_for(predicate, seconds=10):
 
 class Pane(unittest.TestCase):
     def setUp(self):
+        # A server of its own for each pane: a new server on the socket of
+        # one that is still shutting down may fail to start.
+        global socket
+        socket = next(SOCKETS)
         self.dir = tempfile.mkdtemp()
 
     def tearDown(self):
-        subprocess.run(["tmux", "-L", SOCKET, "kill-server"], capture_output=True)
+        subprocess.run(["tmux", "-L", socket, "kill-server"], capture_output=True)
         shutil.rmtree(self.dir)
 
     def start(self, script):
