@@ -25,6 +25,12 @@ demo: all
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The end-to-end suite under valgrind's memcheck, on a dynamic build.
+valgrind:
+	cmake -S . -B build-valgrind -DMURV_STATIC=OFF $(CMAKE_FLAGS)
+	cmake --build build-valgrind --parallel
+	ctest --test-dir build-valgrind -L valgrind --output-on-failure
+
 # Fuzzes the reader and the matcher for FUZZ_SECONDS, from the seeds in
 # tests/fuzz_corpus; new finds go to build-fuzz/corpus.
 fuzz:
@@ -35,9 +41,9 @@ fuzz:
 		build-fuzz/corpus tests/fuzz_corpus
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-windows
+	rm -rf build build-sanitize build-valgrind build-fuzz build-windows
 
 bench: all
 	cmake --build $(BUILD) --target bench
 
-.PHONY: all test demo install clean bench fuzz
+.PHONY: all test demo install clean bench fuzz valgrind

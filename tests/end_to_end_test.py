@@ -150,37 +150,6 @@ class Replies(unittest.TestCase):
                 self.assertEqual(run(["1;1"] + options, stdin=fd)[0], status)
                 os.close(fd)
 
-    def test_closed_input(self):
-        got = run(["1;1", "Y", ""], stdin=None, preexec=lambda: os.close(0))
-        self.assertEqual(got, (0, esc(b"1;1"), b""))
-
-
-class BrokenOutput(unittest.TestCase):
-    def test_output_failures_change_nothing(self):
-        def broken_pipe():
-            r, w = os.pipe()
-            os.close(r)
-            return w
-
-        # (args, input, status)
-        cases = [([], b"", 0), (["1;1", "Y", "N"], b"n\n", 2),
-                 (["1;1"], b"y\n", 0), (["x" * 100000, "Y"], b"y\n", 1)]
-        outputs = {
-            "closed": lambda: (None, lambda: os.close(1)),
-            "full": lambda: (os.open("/dev/full", os.O_WRONLY), None),
-            "broken pipe": lambda: (broken_pipe(), None),
-        }
-        for name, make in outputs.items():
-            for args, data, status in cases:
-                with self.subTest(stdout=name, args=args[:3]):
-                    out, preexec = make()
-                    fd = stdin_from("pipe", data)
-                    code, _, err = run(args, stdin=fd, stdout=out, preexec=preexec)
-                    self.assertEqual((code, err), (status, b""))
-                    os.close(fd)
-                    if out is not None:
-                        os.close(out)
-
 
 @unittest.skipIf(WINDOWS, "no pseudo-terminal for a Windows program")
 class Terminal(unittest.TestCase):

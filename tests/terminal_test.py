@@ -9,6 +9,7 @@ Exits with 77 (skipped) when tmux is missing.
 import os
 import shlex
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -62,9 +63,9 @@ class Pane(unittest.TestCase):
         return tuple(int(n) for n in tmux("display", "-p", "#{cursor_x} #{cursor_y}").split())
 
     def result(self, name):
-        path = os.path.join(self.dir, name)
-        wait_for(lambda: os.path.exists(path + ".done"))
-        with open(path) as f:
+        """A file the script wrote, once it has touched "done"."""
+        wait_for(lambda: os.path.exists(os.path.join(self.dir, "done")))
+        with open(os.path.join(self.dir, name)) as f:
             return f.read()
 
     def test_cursor_placed_before_the_wait(self):
@@ -73,7 +74,7 @@ class Pane(unittest.TestCase):
                  ("24;80", (79, 23), "maybe", "0"), (";5", (4, 0), "", "3")]
         for position, cursor, typed, status in cases:
             with self.subTest(position=position):
-                self.start("clear; \"$MURV\" '%s' Y N ''; echo $? > status; touch status.done"
+                self.start("clear; \"$MURV\" '%s' Y N ''; echo $? > status; touch done"
                            % position)
                 self.assertTrue(wait_for(lambda: self.cursor() == cursor),
                                 "cursor at %s" % (self.cursor(),))
@@ -87,7 +88,7 @@ class Pane(unittest.TestCase):
 
     def test_rest_of_long_line_never_reaches_the_next_reader(self):
         self.start("\"$MURV\" '2;1' ABCDEFGHI; echo $? > status; "
-                   "read -r next; echo \"$next\" > next; touch status.done")
+                   "read -r next; echo \"$next\" > next; touch done")
         self.assertTrue(wait_for(lambda: self.cursor() == (0, 1)))
         tmux("send-keys", "-l", "abcdefghijklmnop")
         tmux("send-keys", "Enter")
@@ -96,6 +97,74 @@ class Pane(unittest.TestCase):
         tmux("send-keys", "Enter")
         self.assertEqual(self.result("next"), "after\n")
         self.assertEqual(self.result("status"), "1\n")
+
+
+
+def state(pid):
+    """The process's state letter: S sleeping, T stopped, and so on."""
+    with open("/proc/%d/stat" % pid) as f:
+        return f.read().rsplit(")", 1)[1].split()[0]
+
+
+class JobControl(Pane):
+    """Signals while murv waits, under an interactive shell with job control."""
+
+    def test_signals_while_waiting(self):
+        def keys(*k):
+            return lambda pid: tmux("send-keys", *k)
+
+        def kill(sig):
+            return lambda pid: os.kill(pid, sig)
+
+        def until(letter):
+            return lambda pid: self.assertTrue(wait_for(lambda: state(pid) == letter),
+                                               "state %s" % state(pid))
+
+        # (what happens while murv waits, then typed, then the shell's $?)
+        cases = [
+            ("Ctrl-Z then fg", [keys("C-z"), until("T"), keys("f", "g", "Enter"), until("S")],
+             "y", "1"),
+            ("SIGSTOP, SIGCONT, fg", [kill(signal.SIGSTOP), until("T"),
+                                      kill(signal.SIGCONT), keys("f", "g", "Enter"), until("S")],
+             "y", "1"),
+            ("window resized", [lambda pid: tmux("resize-window", "-x", "100", "-y", "30"),
+                                until("S")], "n", "2"),
+            ("Ctrl-C", [keys("C-c")], None, "130"),
+        ]
+        for name, actions, typed, status in cases:
+            with self.subTest(name):
+                mark = "mark%d" % time.monotonic_ns()
+                tmux("new-session", "-d", "-x", "80", "-y", "24",
+                     "env PS1='$ ' bash --norc --noprofile -i")
+                self.shell("cd %s; stty -g > before; clear" % shlex.quote(self.dir))
+                self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(self.dir, "before"))))
+                self.shell("%s '5;1' Y N %s" % (shlex.quote(MURV), mark))
+                pids = []
+                self.assertTrue(wait_for(lambda: pids.extend(self.pgrep(mark)) or pids))
+                self.assertTrue(wait_for(lambda: self.cursor() == (0, 4)))
+                for act in actions:
+                    act(pids[0])
+                if typed is not None:
+                    self.shell(typed)
+                # Only once murv has gone may the shell have the next line.
+                self.assertTrue(wait_for(lambda: not self.pgrep(mark)))
+                self.shell("echo $? > status; stty -g > after; touch done")
+                self.assertEqual(self.result("status").strip(), status)
+                with open(os.path.join(self.dir, "before")) as f:
+                    self.assertEqual(self.result("after"), f.read())
+                self.tearDown()
+                self.setUp()
+
+    @staticmethod
+    def shell(line):
+        tmux("send-keys", "-l", line)
+        tmux("send-keys", "Enter")
+
+    @staticmethod
+    def pgrep(mark):
+        p = subprocess.run(["pgrep", "-f", mark], capture_output=True, text=True)
+        return [int(pid) for pid in p.stdout.split()
+                if "murv" in open("/proc/%s/cmdline" % pid).read()]
 
 
 if __name__ == "__main__":
