@@ -1,4 +1,5 @@
-# A thin front for CMake. `make`, `make test`, `make demo`, `make install`.
+# A thin front for CMake: `make`, `make test`, `make demo`, `make install`,
+# `make package`; SANITIZE=1, `make valgrind`, `make fuzz`, `make bench`.
 PREFIX ?= /usr/local
 BUILD ?= build
 CMAKE_FLAGS ?=
@@ -23,7 +24,17 @@ demo: all
 	sh examples/menu.sh $(BUILD)/murv
 
 install: all
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Removes what the last `make install` from this build put in place; give it
+# the same DESTDIR.
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	while read -r f || [ -n "$$f" ]; do rm -fv "$(DESTDIR)$$f"; done < $(BUILD)/install_manifest.txt
+
+# A Debian package in $(BUILD), made by CPack.
+package: all
+	cd $(BUILD) && cpack
 
 # The end-to-end suite under valgrind's memcheck, on a dynamic build.
 valgrind:
@@ -46,4 +57,4 @@ clean:
 bench: all
 	cmake --build $(BUILD) --target bench
 
-.PHONY: all test demo install clean bench fuzz valgrind
+.PHONY: all test demo install uninstall package clean bench fuzz valgrind
