@@ -36,6 +36,12 @@ uninstall:
 package: all
 	cd $(BUILD) && cpack
 
+# murv.exe for Windows, cross-built with mingw-w64.
+windows:
+	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+		-DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build build-windows --parallel
+
 # The end-to-end suite under valgrind's memcheck, on a dynamic build.
 valgrind:
 	cmake -S . -B build-valgrind -DMURV_STATIC=OFF $(CMAKE_FLAGS)
@@ -57,4 +63,4 @@ clean:
 bench: all
 	cmake --build $(BUILD) --target bench
 
-.PHONY: all test demo install uninstall package clean bench fuzz valgrind
+.PHONY: all test demo install uninstall package clean bench fuzz valgrind windows

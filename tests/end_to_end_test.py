@@ -105,6 +105,10 @@ REPLIES = [
     (b"abcdefghi\r\nnext\n", ["ABCDEFGHI"], 1, b"next\n", None),
     (b"q\nq\n", ["Q", "Q", "Q"], 1, b"q\n", None),
     (b"1\n", ["!"], 0, b"", None),
+    # Answers reach murv as given: not split at blanks, not expanded as
+    # file names.
+    (b"a b\n", ["a", "A B"], 2, b"", None),
+    (b"*\n", ["*"], 1, b"", None),
 ]
 if not WINDOWS:
     # Bytes from 0x80 up are passed as they are, and never fold.

@@ -1,0 +1,54 @@
+@echo off
+rem A small menu: murv places the cursor at the answer field and the batch
+rem file branches on its errorlevel, the highest first.
+rem usage: menu.bat [MURV] [ANSWER-FILE]
+rem An answer file answers once in place of the keyboard, for tests.
+setlocal
+set murv=%~1
+if "%murv%"=="" set murv=murv
+
+:ask
+cls
+echo.
+echo    Breakfast
+echo.
+echo    T  tea
+echo    C  coffee
+echo    J  juice
+echo    Q  quit
+echo.
+echo    Your choice: [      ]
+if "%~2"=="" goto keyboard
+"%murv%" 9;19 T C J Q < "%~2"
+goto branch
+:keyboard
+"%murv%" 9;19 T C J Q
+
+:branch
+if errorlevel 4 goto quit
+if errorlevel 3 goto juice
+if errorlevel 2 goto coffee
+if errorlevel 1 goto tea
+rem Not one of the answers: ask again, unless answering from a file.
+if "%~2"=="" goto ask
+echo Not one of the answers.
+goto end
+
+:tea
+set drink=tea
+goto serve
+:coffee
+set drink=coffee
+goto serve
+:juice
+set drink=juice
+:serve
+echo.
+echo    One %drink%, coming up.
+goto end
+
+:quit
+cls
+echo Goodbye.
+:end
+endlocal

@@ -1,0 +1,94 @@
+#include "console.h"
+
+#include <cstdlib>
+
+#include <windows.h>
+
+namespace {
+
+HANDLE output;
+DWORD saved_mode;
+bool mode_changed;
+
+void restore_mode()
+{
+	if (mode_changed)
+		SetConsoleMode(output, saved_mode);
+}
+
+// Ctrl-C and Ctrl-Break end the process without running atexit handlers,
+// so the console mode is put back here first.
+BOOL WINAPI on_break(DWORD)
+{
+	restore_mode();
+	return FALSE;
+}
+
+void write_all(const char *data, size_t size)
+{
+	while (size > 0) {
+		DWORD chunk = size > 65536 ? 65536 : static_cast<DWORD>(size), written = 0;
+		if (!WriteFile(output, data, chunk, &written, nullptr) || written == 0)
+			return;
+		data += written;
+		size -= written;
+	}
+}
+
+} // namespace
+
+void console_init()
+{
+	output = GetStdHandle(STD_OUTPUT_HANDLE);
+	// The console interprets escape sequences only once asked to. Where it
+	// refuses (before Windows 10), the bytes are written all the same.
+	DWORD mode;
+	if (GetConsoleMode(output, &mode) && !(mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+		saved_mode = mode;
+		SetConsoleCtrlHandler(on_break, TRUE);
+		atexit(restore_mode);
+		mode_changed = SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+	}
+}
+
+void console_write(std::span<const std::string_view> pieces)
+{
+	for (std::string_view piece : pieces)
+		write_all(piece.data(), piece.size());
+}
+
+void console_write_text(std::string_view text)
+{
+	// Text mode: each "\n" goes out as CR LF.
+	for (size_t end; (end = text.find('\n')) != std::string_view::npos;) {
+		write_all(text.data(), end);
+		write_all("\r\n", 2);
+		text.remove_prefix(end + 1);
+	}
+	write_all(text.data(), text.size());
+}
+
+int console_input::next()
+{
+	unsigned char c;
+	DWORD n = 0;
+	if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), &c, 1, &n, nullptr) || n != 1)
+		return -1;
+	return c;
+}
+
+void console_unread_byte()
+{
+	HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+	if (GetFileType(input) == FILE_TYPE_DISK) {
+		LARGE_INTEGER back;
+		back.QuadPart = -1;
+		SetFilePointerEx(input, back, nullptr, FILE_CURRENT);
+	}
+}
+
+bool console_input_is_terminal()
+{
+	DWORD mode;
+	return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}

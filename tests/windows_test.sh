@@ -1,0 +1,59 @@
+#!/bin/sh
+# Cross-builds murv.exe and runs it under wine: the end-to-end table through
+# pipes and files, then examples/menu.bat under wine's cmd.
+# usage: windows_test.sh SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
+# Exits with 77 (skipped) when mingw-w64 or wine is missing.
+set -eu
+src=$1
+build=$2
+shift 2
+
+for tool in x86_64-w64-mingw32-g++ wine wineserver winepath; do
+	if ! command -v "$tool" >/dev/null; then
+		echo "Windows tests skipped: $tool not found (Debian: g++-mingw-w64-x86-64 wine wine64)"
+		exit 77
+	fi
+done
+
+cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-x86_64.cmake" \
+	-DBUILD_TESTING=OFF "$@" >/dev/null
+cmake --build "$build" --parallel >/dev/null
+
+# A prefix of the test's own, made once; one wineserver kept alive for the
+# run, or every start would pay for a new one.
+export WINEDEBUG=-all WINEPREFIX="$build/wineprefix" WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -d "$WINEPREFIX" ]; then
+	wineboot -i >/dev/null 2>&1
+	wineserver -w # the server wineboot started, gone before ours starts
+fi
+wineserver -p
+trap 'wineserver -k' EXIT
+wine cmd /c exit >/dev/null 2>&1
+
+python3 "$src/tests/end_to_end_test.py" --windows wine "$build/murv.exe"
+
+fail=0
+menu=$(winepath -w "$src/examples/menu.bat")
+exe=$(winepath -w "$build/murv.exe")
+answers="$build/answer.txt"
+# (the line in the answer file, how the last line the batch file writes
+# ends: the sequence may stand before it when cls writes no line end)
+while read -r answer want; do
+	printf '%s\r\n' "$answer" >"$answers"
+	got=$(wine cmd /c "$menu" "$exe" "$(winepath -w "$answers")" 2>/dev/null | tr -d '\r' | tail -n 1)
+	case $got in
+	*"$want") echo "menu.bat, answer '$answer': ok" ;;
+	*)
+		echo "menu.bat, answer '$answer': wrote '$got', not '$want'"
+		fail=1
+		;;
+	esac
+done <<'END'
+t  One tea, coming up.
+C  One coffee, coming up.
+j  One juice, coming up.
+q Goodbye.
+x Not one of the answers.
+tea Not one of the answers.
+END
+exit $fail
