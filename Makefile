@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 600
 # `make test SANITIZE=1` builds and tests with ASan and UBSan, apart.
 ifeq ($(SANITIZE),1)
 BUILD := build-sanitize
-CMAKE_FLAGS += -DMURV_SANITIZE=ON -DMURV_STATIC=OFF
+override CMAKE_FLAGS += -DMURV_SANITIZE=ON -DMURV_STATIC=OFF
 endif
 
 all: $(BUILD)/Makefile
