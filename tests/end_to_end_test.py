@@ -9,7 +9,6 @@ COMMAND runs murv, for example build/murv or wine build-windows/murv.exe.
 import os
 import pty
 import select
-import signal
 import subprocess
 import sys
 import tempfile
@@ -113,7 +112,7 @@ REPLIES = [
 if not WINDOWS:
     # Bytes from 0x80 up are passed as they are, and never fold.
     REPLIES += [
-        (b"\xe9\n", ["\udcc9", "\udce9"], 2, b"", None),
+        (b"\xe9\n", [b"\xc9", b"\xe9"], 2, b"", None),
     ]
 
 
@@ -191,5 +190,4 @@ class Terminal(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    signal.signal(signal.SIGPIPE, signal.SIG_DFL)
     unittest.main(argv=sys.argv[:1], verbosity=2)
