@@ -51,7 +51,6 @@ double median(std::vector<double> v)
 	return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-
 // Runs argv once through the probe, with standard input from the file `in`,
 // and returns the line the probe printed.
 std::string probe(const std::vector<std::string> &args, const std::string &in, bool memory = false)
@@ -174,8 +173,8 @@ void table(const char *title, const std::vector<command> &commands, int rounds)
 		}
 
 	printf("\n%s (%d rounds, medians)\n", title, rounds);
-	printf("%-34s %9s %9s %8s %8s %9s %9s\n", "command", "wall us", "cpu us",
-	       "wall/fl", "cpu/fl", "peak KiB", "syscalls");
+	printf("%-34s %9s %9s %8s %8s %9s %9s\n", "command", "wall us", "cpu us", "wall/fl",
+	       "cpu/fl", "peak KiB", "syscalls");
 	for (size_t i = 0; i < n; i++) {
 		std::vector<double> wall, cpu, wall_ratio, cpu_ratio;
 		for (int r = 0; r < rounds; r++) {

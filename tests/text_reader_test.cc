@@ -22,9 +22,9 @@ struct string_source final : byte_source {
 
 struct line_case {
 	std::string_view input;
-	std::string_view line;	// what read_line stores, limit 11
-	size_t consumed;	// bytes taken from the source
-	bool unread;		// one of them was not delivered
+	std::string_view line; // what read_line stores, limit 11
+	size_t consumed;       // bytes taken from the source
+	bool unread;           // one of them was not delivered
 };
 
 using namespace std::literals;
@@ -49,7 +49,7 @@ TEST(read_line, table)
 		{"abcdefghi\r", "abcdefghi\r", 10, false},
 		// 0x1A ends the input and is not delivered.
 		{"ye\x1as\n", "ye", 3, true},
-		{"\x1a" "abc", "", 1, true},
+		{"\032abc", "", 1, true},
 		{"a\r\x1a", "a\r", 3, true},
 		{"a\0b\n"sv, "a\0b\n"sv, 4, false},
 		{"\xff\x80\n", "\xff\x80\n", 3, false},
@@ -69,7 +69,7 @@ TEST(read_line, table)
 
 TEST(text_reader, input_stays_ended_after_0x1a)
 {
-	string_source source("a\x1a" "b\nc\n");
+	string_source source("a\032b\nc\n");
 	text_reader reader(source);
 	EXPECT_EQ(reader.get(), 'a');
 	EXPECT_EQ(reader.get(), -1);
