@@ -12,22 +12,10 @@
 #include <vector>
 
 #include "match.h"
+#include "string_source.h"
 #include "text_reader.h"
 
 namespace {
-
-struct counted_source final : byte_source {
-	std::string_view bytes;
-	size_t consumed = 0;
-
-	explicit counted_source(std::string_view b) : bytes(b) {}
-	int next() override
-	{
-		if (consumed == bytes.size())
-			return -1;
-		return static_cast<unsigned char>(bytes[consumed++]);
-	}
-};
 
 // The line as the rules define it, how many input bytes it takes, and
 // whether one more byte must be looked at (a 0x1A, or the byte after a CR
@@ -103,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		options.push_back(o.c_str());
 
 	// The command's steps 4 to 7.
-	counted_source source(input);
+	string_source source(input);
 	text_reader reader(source);
 	char reply[11];
 	int taken = read_line(reader, reply);

@@ -2,23 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "string_source.h"
+
 #include <string>
 #include <string_view>
 
 namespace {
-
-struct string_source final : byte_source {
-	std::string_view bytes;
-	size_t consumed = 0;
-
-	explicit string_source(std::string_view b) : bytes(b) {}
-	int next() override
-	{
-		if (consumed == bytes.size())
-			return -1;
-		return static_cast<unsigned char>(bytes[consumed++]);
-	}
-};
 
 struct line_case {
 	std::string_view input;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "text_reader.h"
+
+/// A byte source over a string that counts the bytes taken from it.
+struct string_source final : byte_source {
+	std::string_view bytes;
+	size_t consumed = 0;
+
+	explicit string_source(std::string_view b) : bytes(b) {}
+	int next() override
+	{
+		if (consumed == bytes.size())
+			return -1;
+		return static_cast<unsigned char>(bytes[consumed++]);
+	}
+};
