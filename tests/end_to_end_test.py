@@ -11,9 +11,10 @@ import pty
 import select
 import subprocess
 import sys
-import tempfile
 import termios
 import unittest
+
+from descriptors import file_holding, pipe_holding
 
 WINDOWS = "--windows" in sys.argv
 MURV = [a for a in sys.argv[1:] if a != "--windows"]
@@ -31,15 +32,7 @@ def esc(pos):
 
 def stdin_from(kind, data):
     """An open descriptor of the given kind holding `data`, at its start."""
-    if kind == "file":
-        with tempfile.TemporaryFile() as f:
-            f.write(data)
-            f.seek(0)
-            return os.dup(f.fileno())
-    r, w = os.pipe()
-    os.write(w, data)
-    os.close(w)
-    return r
+    return file_holding(data) if kind == "file" else pipe_holding(data)
 
 
 def run(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, preexec=None):

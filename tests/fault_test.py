@@ -12,26 +12,13 @@ import signal
 import socket
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
+from descriptors import file_holding, pipe_holding
+
 MURV = sys.argv[1:]
 ESC = b"\x1b[5;1f"
-
-
-def stdin_pipe(data):
-    r, w = os.pipe()
-    os.write(w, data)
-    os.close(w)
-    return r
-
-
-def stdin_file(data):
-    with tempfile.TemporaryFile() as f:
-        f.write(data)
-        f.seek(0)
-        return os.dup(f.fileno())
 
 
 def stdin_socket(data):
@@ -46,8 +33,8 @@ def stdin_socket(data):
 
 # Standard input: how to make it, and the status murv must give for Y N.
 INPUTS = {
-    "pipe": (lambda: stdin_pipe(b"n\n"), 2),
-    "file": (lambda: stdin_file(b"n\n"), 2),
+    "pipe": (lambda: pipe_holding(b"n\n"), 2),
+    "file": (lambda: file_holding(b"n\n"), 2),
     "socket": (lambda: stdin_socket(b"n\n"), 2),
     "directory": (lambda: os.open("/", os.O_RDONLY), 0),
     "/dev/null": (lambda: os.open("/dev/null", os.O_RDONLY), 0),
@@ -104,7 +91,7 @@ class Descriptors(unittest.TestCase):
             for args in ([], ["5;1"], ["x" * 100000]):
                 with self.subTest(stdout=out_name, args=len(args)):
                     fd_out = make_out()
-                    self.assertEqual(run(args, stdin_pipe(b"y\n"), fd_out)[::2], (0, b""))
+                    self.assertEqual(run(args, pipe_holding(b"y\n"), fd_out)[::2], (0, b""))
                     if fd_out is not None:
                         os.close(fd_out)
 
@@ -152,7 +139,7 @@ class Arguments(unittest.TestCase):
                  (["p" * 131071, "Y"], b"y\n", 1, b"\x1b[" + b"p" * 131071 + b"f")]
         for args, data, status, out in cases:
             with self.subTest(args=len(args), size=sum(map(len, args))):
-                self.assertEqual(run(args, stdin_pipe(data), subprocess.PIPE),
+                self.assertEqual(run(args, pipe_holding(data), subprocess.PIPE),
                                  (status, out, b""))
 
     def test_every_byte_value(self):
@@ -167,7 +154,7 @@ class Arguments(unittest.TestCase):
                     want = 0
                 else:
                     want = next(k for k in range(1, 256) if upper(k) == upper(b))
-                got = run([b"5;1"] + options, stdin_pipe(bytes([b]) + b"\n"), subprocess.PIPE)
+                got = run([b"5;1"] + options, pipe_holding(bytes([b]) + b"\n"), subprocess.PIPE)
                 self.assertEqual(got, (want, ESC, b""))
 
 
