@@ -58,7 +58,7 @@ fuzz:
 		build-fuzz/corpus tests/fuzz_corpus
 
 clean:
-	rm -rf build build-sanitize build-valgrind build-fuzz build-windows
+	rm -rf $(BUILD) build build-sanitize build-valgrind build-fuzz build-windows
 
 bench: all
 	cmake --build $(BUILD) --target bench
