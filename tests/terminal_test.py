@@ -101,9 +101,14 @@ class Pane(unittest.TestCase):
 
 
 def state(pid):
-    """The process's state letter: S sleeping, T stopped, and so on."""
-    with open("/proc/%d/stat" % pid) as f:
-        return f.read().rsplit(")", 1)[1].split()[0]
+    """The process's state letter (S sleeping, T stopped) and whether its
+    process group has the terminal, or None once it has gone."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except FileNotFoundError:
+        return None
+    return fields[0], fields[2] == fields[5]
 
 
 class JobControl(Pane):
@@ -116,19 +121,24 @@ class JobControl(Pane):
         def kill(sig):
             return lambda pid: os.kill(pid, sig)
 
-        def until(letter):
-            return lambda pid: self.assertTrue(wait_for(lambda: state(pid) == letter),
-                                               "state %s" % state(pid))
+        # Keys typed before the shell has taken the terminal back from a
+        # stopped murv would reach murv, not the shell, and the other way round.
+        def until(letter, foreground):
+            return lambda pid: self.assertTrue(
+                wait_for(lambda: state(pid) == (letter, foreground)),
+                "state %s" % (state(pid),))
+
+        stopped, waiting = until("T", False), until("S", True)
 
         # (what happens while murv waits, then typed, then the shell's $?)
         cases = [
-            ("Ctrl-Z then fg", [keys("C-z"), until("T"), keys("f", "g", "Enter"), until("S")],
+            ("Ctrl-Z then fg", [keys("C-z"), stopped, keys("f", "g", "Enter"), waiting],
              "y", "1"),
-            ("SIGSTOP, SIGCONT, fg", [kill(signal.SIGSTOP), until("T"),
-                                      kill(signal.SIGCONT), keys("f", "g", "Enter"), until("S")],
+            ("SIGSTOP, SIGCONT, fg", [kill(signal.SIGSTOP), stopped,
+                                      kill(signal.SIGCONT), keys("f", "g", "Enter"), waiting],
              "y", "1"),
             ("window resized", [lambda pid: tmux("resize-window", "-x", "100", "-y", "30"),
-                                until("S")], "n", "2"),
+                                waiting], "n", "2"),
             ("Ctrl-C", [keys("C-c")], None, "130"),
         ]
         for name, actions, typed, status in cases:
@@ -142,6 +152,7 @@ class JobControl(Pane):
                 pids = []
                 self.assertTrue(wait_for(lambda: pids.extend(self.pgrep(mark)) or pids))
                 self.assertTrue(wait_for(lambda: self.cursor() == (0, 4)))
+                waiting(pids[0])
                 for act in actions:
                     act(pids[0])
                 if typed is not None:
@@ -163,8 +174,15 @@ class JobControl(Pane):
     @staticmethod
     def pgrep(mark):
         p = subprocess.run(["pgrep", "-f", mark], capture_output=True, text=True)
-        return [int(pid) for pid in p.stdout.split()
-                if "murv" in open("/proc/%s/cmdline" % pid).read()]
+        pids = []
+        for pid in p.stdout.split():
+            try:
+                with open("/proc/%s/cmdline" % pid) as f:
+                    if "murv" in f.read():
+                        pids.append(int(pid))
+            except FileNotFoundError:
+                pass
+        return pids
 
 
 if __name__ == "__main__":
