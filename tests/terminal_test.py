@@ -99,7 +99,6 @@ class Pane(unittest.TestCase):
         self.assertEqual(self.result("status"), "1\n")
 
 
-
 def state(pid):
     """The process's state letter (S sleeping, T stopped) and whether its
     process group has the terminal, or None once it has gone."""
