@@ -68,13 +68,20 @@ void console_write_text(std::string_view text)
 	write_all(text.data(), text.size());
 }
 
-int console_input::next()
+input_kind console_input_kind()
 {
-	unsigned char c;
+	DWORD mode;
+	if (!GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode))
+		return input_kind::bytes;
+	return mode & ENABLE_LINE_INPUT ? input_kind::line : input_kind::keys;
+}
+
+size_t console_read(std::span<char> buf)
+{
 	DWORD n = 0;
-	if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), &c, 1, &n, nullptr) || n != 1)
-		return -1;
-	return c;
+	if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buf.data(), static_cast<DWORD>(buf.size()), &n, nullptr))
+		return 0;
+	return n;
 }
 
 void console_unread_byte()
@@ -85,10 +92,4 @@ void console_unread_byte()
 		back.QuadPart = -1;
 		SetFilePointerEx(input, back, nullptr, FILE_CURRENT);
 	}
-}
-
-bool console_input_is_terminal()
-{
-	DWORD mode;
-	return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 }

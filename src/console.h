@@ -1,9 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
-
-#include "text_reader.h"
 
 /// Sets up standard output for the run: a broken pipe must not end the
 /// process, and a console must interpret escape sequences. Whatever it
@@ -17,15 +16,20 @@ void console_write(std::span<const std::string_view> pieces);
 /// Writes text to standard output with each "\n" as the platform's line end.
 void console_write_text(std::string_view text);
 
-/// Standard input, one byte per read, so that nothing past a taken byte is
-/// consumed.
-struct console_input final : byte_source {
-	int next() override;
+/// How standard input hands over what it holds.
+enum class input_kind {
+	bytes, // a file, pipe or device: read byte by byte, nothing over-read
+	line,  // a terminal or console that hands over one typed line per read
+	keys,  // a terminal that hands over keys as they come
 };
+
+input_kind console_input_kind();
+
+/// Reads up to `buf.size()` bytes of standard input, waiting for them when
+/// none are there yet. Returns the number read, 0 at the end of the input
+/// or on an error.
+size_t console_read(std::span<char> buf);
 
 /// Puts the last byte read back where standard input is seekable; on a pipe
 /// or a terminal it stays consumed.
 void console_unread_byte();
-
-/// Whether standard input is a terminal.
-bool console_input_is_terminal();

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/uio.h>
+#include <termios.h>
 #include <unistd.h>
 
 void console_init()
@@ -49,15 +50,20 @@ void console_write_text(std::string_view text)
 	console_write({&text, 1});
 }
 
-int console_input::next()
+input_kind console_input_kind()
+{
+	termios t;
+	if (tcgetattr(STDIN_FILENO, &t) != 0)
+		return input_kind::bytes;
+	return t.c_lflag & ICANON ? input_kind::line : input_kind::keys;
+}
+
+size_t console_read(std::span<char> buf)
 {
 	for (;;) {
-		unsigned char c;
-		ssize_t n = read(STDIN_FILENO, &c, 1);
-		if (n == 1)
-			return c;
-		if (n == 0)
-			return -1;
+		ssize_t n = read(STDIN_FILENO, buf.data(), buf.size());
+		if (n >= 0)
+			return static_cast<size_t>(n);
 		if (errno == EINTR)
 			continue;
 		// A non-blocking input has nothing yet: wait for it rather than take
@@ -67,16 +73,11 @@ int console_input::next()
 			if (poll(&p, 1, -1) >= 0 || errno == EINTR)
 				continue;
 		}
-		return -1;
+		return 0;
 	}
 }
 
 void console_unread_byte()
 {
 	lseek(STDIN_FILENO, -1, SEEK_CUR);
-}
-
-bool console_input_is_terminal()
-{
-	return isatty(STDIN_FILENO) == 1;
 }

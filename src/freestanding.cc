@@ -1,0 +1,59 @@
+// What the compiler and the standard headers call when there is no C
+// library: built with -ffreestanding, so that gcc does not turn these loops
+// back into calls to themselves.
+
+#include <cstddef>
+
+extern "C" {
+
+size_t strlen(const char *s)
+{
+	size_t n = 0;
+	while (s[n])
+		n++;
+	return n;
+}
+
+void *memchr(const void *s, int c, size_t n)
+{
+	const unsigned char *p = static_cast<const unsigned char *>(s);
+	for (; n > 0; p++, n--)
+		if (*p == static_cast<unsigned char>(c))
+			return const_cast<unsigned char *>(p);
+	return nullptr;
+}
+
+void *memcpy(void *to, const void *from, size_t n)
+{
+	unsigned char *d = static_cast<unsigned char *>(to);
+	const unsigned char *s = static_cast<const unsigned char *>(from);
+	while (n--)
+		*d++ = *s++;
+	return to;
+}
+
+void *memset(void *s, int c, size_t n)
+{
+	unsigned char *d = static_cast<unsigned char *>(s);
+	while (n--)
+		*d++ = static_cast<unsigned char>(c);
+	return s;
+}
+
+int memcmp(const void *a, const void *b, size_t n)
+{
+	const unsigned char *p = static_cast<const unsigned char *>(a);
+	const unsigned char *q = static_cast<const unsigned char *>(b);
+	for (; n > 0; p++, q++, n--)
+		if (*p != *q)
+			return *p - *q;
+	return 0;
+}
+
+// A pure virtual function is never called: byte_source's is always
+// overridden.
+void __cxa_pure_virtual()
+{
+	__builtin_trap();
+}
+}

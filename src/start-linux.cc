@@ -1,0 +1,42 @@
+// The process entry without a C library: argc and argv from the initial
+// stack, global constructors, then main's status to exit_group.
+
+#include "syscall-linux.h"
+
+// main by its symbol: C++ lets no function call ::main by name.
+int run_main(int argc, char **argv) asm("main");
+
+extern "C" {
+extern void (*const __init_array_start[])();
+extern void (*const __init_array_end[])();
+
+[[noreturn, gnu::used]] void start_c(long *stack)
+{
+	for (auto *init = __init_array_start; init != __init_array_end; init++)
+		(*init)();
+	sys::exit_group(run_main(static_cast<int>(stack[0]), reinterpret_cast<char **>(stack + 1)));
+}
+}
+
+// The stack pointer points at argc; calls want it 16-byte aligned.
+#if defined(__x86_64__)
+asm(".text\n"
+    ".globl _start\n"
+    "_start:\n"
+    "	xor %ebp, %ebp\n"
+    "	mov %rsp, %rdi\n"
+    "	and $-16, %rsp\n"
+    "	call start_c\n"
+    "	hlt\n");
+#elif defined(__aarch64__)
+asm(".text\n"
+    ".globl _start\n"
+    "_start:\n"
+    "	mov x29, #0\n"
+    "	mov x30, #0\n"
+    "	mov x0, sp\n"
+    "	and x1, x0, #-16\n"
+    "	mov sp, x1\n"
+    "	bl start_c\n"
+    "	brk #0\n");
+#endif
