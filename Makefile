@@ -42,6 +42,11 @@ windows:
 		-DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	cmake --build build-windows --parallel
 
+# murv.com for DOS, built by the host's g++ for real mode.
+dos:
+	cmake -S . -B build-dos -DCMAKE_TOOLCHAIN_FILE=cmake/dos-i386.cmake $(CMAKE_FLAGS)
+	cmake --build build-dos --parallel
+
 # The end-to-end suite under valgrind's memcheck, on a dynamic build.
 valgrind:
 	cmake -S . -B build-valgrind -DMURV_STATIC=OFF $(CMAKE_FLAGS)
@@ -58,9 +63,9 @@ fuzz:
 		build-fuzz/corpus tests/fuzz_corpus
 
 clean:
-	rm -rf $(BUILD) build build-sanitize build-valgrind build-fuzz build-windows
+	rm -rf $(BUILD) build build-sanitize build-valgrind build-fuzz build-windows build-dos
 
 bench: all
 	cmake --build $(BUILD) --target bench
 
-.PHONY: all test demo install uninstall package clean bench fuzz valgrind windows
+.PHONY: all test demo install uninstall package clean bench fuzz valgrind windows dos

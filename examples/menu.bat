@@ -1,11 +1,13 @@
 @echo off
 rem A small menu: murv places the cursor at the answer field and the batch
-rem file branches on its errorlevel, the highest first.
+rem file branches on its errorlevel, the highest first. An ended input
+rem answers nothing for ever, so three answers in a row that name no choice
+rem end the menu.
 rem usage: menu.bat [MURV] [ANSWER-FILE]
-rem An answer file answers once in place of the keyboard, for tests.
-setlocal
-set murv=%~1
+rem An answer file stands in for the keyboard, for tests.
+set murv=%1
 if "%murv%"=="" set murv=murv
+set tries=
 
 :ask
 cls
@@ -18,20 +20,20 @@ echo    J  juice
 echo    Q  quit
 echo.
 echo    Your choice: [      ]
-if "%~2"=="" goto keyboard
-"%murv%" 9;19 T C J Q < "%~2"
+if "%2"=="" goto keyboard
+%murv% 9;19 T C J Q < %2
 goto branch
 :keyboard
-"%murv%" 9;19 T C J Q
+%murv% 9;19 T C J Q
 
 :branch
 if errorlevel 4 goto quit
 if errorlevel 3 goto juice
 if errorlevel 2 goto coffee
 if errorlevel 1 goto tea
-rem Not one of the answers: ask again, unless answering from a file.
-if "%~2"=="" goto ask
-echo Not one of the answers.
+set tries=%tries%x
+if not "%tries%"=="xxx" goto ask
+echo No answer after three tries.
 goto end
 
 :tea
@@ -51,4 +53,6 @@ goto end
 cls
 echo Goodbye.
 :end
-endlocal
+set murv=
+set tries=
+set drink=

@@ -39,10 +39,7 @@ void console_write(std::span<const std::string_view> pieces)
 	}
 }
 
-void console_write_text(std::string_view text)
-{
-	console_write({&text, 1});
-}
+const std::string_view console_line_end = "\n";
 
 input_kind console_input_kind()
 {

@@ -57,16 +57,7 @@ void console_write(std::span<const std::string_view> pieces)
 		write_all(piece.data(), piece.size());
 }
 
-void console_write_text(std::string_view text)
-{
-	// Text mode: each "\n" goes out as CR LF.
-	for (size_t end; (end = text.find('\n')) != std::string_view::npos;) {
-		write_all(text.data(), end);
-		write_all("\r\n", 2);
-		text.remove_prefix(end + 1);
-	}
-	write_all(text.data(), text.size());
-}
+const std::string_view console_line_end = "\r\n";
 
 input_kind console_input_kind()
 {

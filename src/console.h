@@ -13,8 +13,8 @@ void console_init();
 /// where the system allows. Failures are ignored.
 void console_write(std::span<const std::string_view> pieces);
 
-/// Writes text to standard output with each "\n" as the platform's line end.
-void console_write_text(std::string_view text);
+/// The line end of text on standard output: CR LF on DOS and Windows.
+extern const std::string_view console_line_end;
 
 /// How standard input hands over what it holds.
 enum class input_kind {

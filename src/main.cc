@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "console.h"
@@ -15,6 +17,21 @@ constexpr std::string_view usage_text =
 constexpr int reply_limit = 11;
 
 namespace {
+
+// The usage text with the platform's line ends, in one write.
+void write_usage()
+{
+	std::string_view pieces[8];
+	static_assert(std::ranges::count(usage_text, '\n') * 2 <= std::size(pieces));
+	size_t n = 0;
+	for (std::string_view rest = usage_text; !rest.empty();) {
+		size_t end = rest.find('\n');
+		pieces[n++] = {rest.data(), end};
+		pieces[n++] = console_line_end;
+		rest.remove_prefix(end + 1);
+	}
+	console_write({pieces, n});
+}
 
 // Standard input for the reader. A typed line comes in one read, so that the
 // rest of an over-long line goes with it while lines typed ahead stay queued;
@@ -51,7 +68,7 @@ int main(int argc, char **argv)
 
 	// 1. No arguments: the usage text.
 	if (argc < 2) {
-		console_write_text(usage_text);
+		write_usage();
 		return 0;
 	}
 

@@ -37,7 +37,8 @@ menu=$(winepath -w "$src/examples/menu.bat")
 exe=$(winepath -w "$build/murv.exe")
 answers="$build/answer.txt"
 # (the line in the answer file, how the last line the batch file writes
-# ends: the sequence may stand before it when cls writes no line end)
+# ends: the sequence may stand before it when cls writes no line end). The
+# file answers each time the menu asks.
 while read -r answer want; do
 	printf '%s\r\n' "$answer" >"$answers"
 	got=$(wine cmd /c "$menu" "$exe" "$(winepath -w "$answers")" 2>/dev/null | tr -d '\r' | tail -n 1)
@@ -53,7 +54,7 @@ t  One tea, coming up.
 C  One coffee, coming up.
 j  One juice, coming up.
 q Goodbye.
-x Not one of the answers.
-tea Not one of the answers.
+x No answer after three tries.
+tea No answer after three tries.
 END
 exit $fail

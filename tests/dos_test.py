@@ -1,0 +1,247 @@
+"""Builds murv.com and its test helpers, then runs them in DOSBox, a real
+DOS, through generated batch files: the bytes written, every status as the
+batch file sees it through `if errorlevel`, the cursor, typed keys, what two
+calls on one open file leave, and examples/menu.bat.
+
+usage: dos_test.py SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
+Exits with 77 (skipped) when dosbox or the 16-bit build is missing.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SOURCE, BUILD = sys.argv[1], sys.argv[2]
+CMAKE_FLAGS = sys.argv[3:]
+USAGE = (b"Usage: \r\n"
+         b"murv row;col str1 str2 str3 ... \r\n"
+         b"where  row;col - the cursor position.\r\n"
+         b"Entering of strn gives errorlevel n, in any other case - errorlevel 0.\r\n")
+
+CONF = """[sdl]
+output=surface
+[cpu]
+cycles=max
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+tandy=off
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[midi]
+mpu401=none
+"""
+
+
+def skip(why):
+    print("DOS tests skipped: " + why)
+    sys.exit(77)
+
+
+def build():
+    if shutil.which("dosbox") is None:
+        skip("dosbox not found (Debian: dosbox)")
+    probe = subprocess.run(["g++", "-m16", "-fsyntax-only", "-x", "c++", "-"],
+                           input=b"#include <cstring>\n", capture_output=True)
+    if probe.returncode != 0:
+        skip("g++ -m16 finds no 32-bit C headers (Debian: libc6-dev-i386)")
+    subprocess.run(["cmake", "-S", SOURCE, "-B", BUILD,
+                    "-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(SOURCE, "cmake/dos-i386.cmake")]
+                   + CMAKE_FLAGS, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", BUILD, "--target", "murv.elf", "dos_helpers"],
+                   check=True, stdout=subprocess.DEVNULL)
+
+
+def statuses(name, most):
+    """Batch lines that record the status as `if errorlevel` sees it: one
+    line per level it passes. Appending never truncates the file, as an
+    output redirection on a false `if` would."""
+    return ["if errorlevel %d echo L%d>>%s" % (k, k, name) for k in range(most + 2)]
+
+
+def seen_status(text):
+    levels = [int(m) for m in re.findall(r"L(\d+)", text)]
+    # Every level up to the status passes, and none above it.
+    return max(levels) if levels == list(range(len(levels))) else ("levels", levels)
+
+
+class Dos:
+    """One DOSBox run over a batch file built up line by line."""
+
+    def __init__(self):
+        self.dir = tempfile.mkdtemp()
+        for com in ("murv", "cursor", "stuff", "twice"):
+            shutil.copy(os.path.join(BUILD, com + ".com"), self.dir)
+        shutil.copy(os.path.join(SOURCE, "examples", "menu.bat"), self.dir)
+        self.lines = ["@echo off"]
+
+    def file(self, name, data):
+        with open(os.path.join(self.dir, name), "wb") as f:
+            f.write(data)
+
+    def read(self, name):
+        path = os.path.join(self.dir, name)
+        if not os.path.exists(path):
+            return None
+        with open(path, "rb") as f:
+            return f.read()
+
+    def run(self):
+        self.file("RUN.BAT", "\r\n".join(self.lines + [""]).encode())
+        self.file("dosbox.conf", CONF.encode())
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        subprocess.run(["dosbox", "-conf", os.path.join(self.dir, "dosbox.conf"), "-noconsole",
+                        "-c", "mount c " + self.dir, "-c", "c:", "-c", "call RUN.BAT",
+                        "-c", "exit"], env=env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=60, check=True)
+
+    def close(self):
+        shutil.rmtree(self.dir)
+
+
+# (input, command line after the position, status)
+REPLIES = [
+    (b"n\r\n", "Y N", 2),
+    (b"y\r\n", "Y N", 1),
+    (b"Yes\r\n", "yes YES", 1),
+    (b"n\n", "Y N", 2),
+    (b"y\rn\r\n", "Y N", 0),
+    (b"a\r", "A", 1),
+    (b"", "Y N", 0),
+    (b"\r\n", "Y N", 0),
+    (b"\r\n", 'Y ""', 2),
+    (b"ye\x1as\r\n", "Y YE", 1),
+    (b"\x1ay\r\n", "Y", 0),
+    (b"abcdefghijkl\r\n", "ABCDEFGHI", 1),
+    (b"abcdefghij\r\n", "ABCDEFGHIJ ABCDEFGHI", 2),
+    (b"abcdefghi\r\n", "ABCDEFGHI", 1),
+    (b"yes", "YES YE", 2),
+    (b"a\0b\r\n", "A B", 0),
+    (b"\0yes\r\n", '"" yes', 0),
+    (b"a b\r\n", 'a "A B"', 2),
+    (b"q\r\n", "Q q Q", 1),
+    # Quotes stay paired, or DOSBox's shell takes the redirections as text.
+    (b'a"b"\r\n', 'a\\"b\\"', 1),
+    (b"\\a b\r\n", '\\\\"a b"', 1),
+    (b"1\r\n", "!", 0),
+]
+
+# (file, command line, statuses of the two calls, what is left)
+SHARED = [
+    (b"abcdefghijkl\r\nyes\r\nrest\r\n", "1;1 ABCDEFGHI KL", (1, 2), b"yes\r\nrest\r\n"),
+    (b"abcdefghi\rX\r\nZ", "1;1 ABCDEFGHI X", (1, 2), b"Z"),
+    (b"ye\x1as\r\n", "1;1 Y YE", (1, 0), b"\x1as\r\n"),
+    (b"y\nn\r\nq", "1;1 Y N", (1, 2), b"q"),
+]
+
+SEQUENCE = re.compile(rb"\x1b\[[^f]*f")
+
+
+class InDosBox(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        dos = cls.dos = Dos()
+        add = dos.lines.append
+        add("murv > USAGE.TXT")
+        dos.lines += statuses("USAGE.ST", 0)
+        dos.file("Y.TXT", b"y\r\n")
+        add("murv 10;20 < Y.TXT > ALONE.TXT")
+        dos.lines += statuses("ALONE.ST", 0)
+        for i, (data, args, status) in enumerate(REPLIES):
+            dos.file("I%d.TXT" % i, data)
+            add("murv 5;1 %s < I%d.TXT > O%d.TXT" % (args, i, i))
+            dos.lines += statuses("S%d.TXT" % i, len(args.split()))
+        for i, (data, args, _, _) in enumerate(SHARED):
+            dos.file("F%d.TXT" % i, data)
+            add("twice F%d.TXT %s > T%d.TXT" % (i, args, i))
+
+        # On the screen: the cursor, and keys typed into the BIOS buffer.
+        dos.file("EMPTY.TXT", b"")
+        for i, pos in enumerate(("12;30", "1;1", "25;80")):
+            add("cls")
+            add("murv %s Y < EMPTY.TXT" % pos)
+            add("cursor > C%d.TXT" % i)
+        add("cls")
+        add("stuff n~")
+        add("murv 5;10 Y N")
+        dos.lines += statuses("K0.ST", 2)
+        add("cursor 5 10 1 > K0.SCR")
+        # An over-long line, then a line typed after its Enter.
+        add("stuff abcdefghijkl~x~")
+        add("murv 7;10 ABCDEFGHI")
+        dos.lines += statuses("K1.ST", 1)
+        add("cursor 7 10 12 > K1.SCR")
+        add("murv 8;1 X KL")
+        dos.lines += statuses("K2.ST", 2)
+
+        # The menu, answered by stuffed keys: once, and with three misses.
+        for i, keys in enumerate(("c~", "x~tea~~")):
+            add("stuff " + keys)
+            add("call menu.bat murv")
+            add("cursor 1 1 2000 > M%d.SCR" % i)
+        dos.run()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.dos.close()
+
+    def status(self, name):
+        text = self.dos.read(name)
+        self.assertIsNotNone(text, name + " not written")
+        return seen_status(text.decode())
+
+    def test_usage(self):
+        self.assertEqual(self.dos.read("USAGE.TXT"), USAGE)
+        self.assertEqual(self.status("USAGE.ST"), 0)
+
+    def test_position_alone(self):
+        self.assertEqual(self.dos.read("ALONE.TXT"), b"\x1b[10;20f")
+        self.assertEqual(self.status("ALONE.ST"), 0)
+
+    def test_replies_from_files(self):
+        for i, (data, args, status) in enumerate(REPLIES):
+            with self.subTest(input=data, args=args):
+                self.assertEqual(self.dos.read("O%d.TXT" % i), b"\x1b[5;1f")
+                self.assertEqual(self.status("S%d.TXT" % i), status)
+
+    def test_two_calls_on_one_file(self):
+        for i, (data, args, status, rest) in enumerate(SHARED):
+            with self.subTest(input=data, args=args):
+                out = SEQUENCE.sub(b"", self.dos.read("T%d.TXT" % i) or b"")
+                want = b"status %02d %02d\r\n" % status + rest
+                self.assertEqual(out, want)
+
+    def test_cursor_placed(self):
+        for i, pos in enumerate(("12;30", "1;1", "25;80")):
+            with self.subTest(position=pos):
+                self.assertEqual(self.dos.read("C%d.TXT" % i), pos.encode() + b"\r\n")
+
+    def test_typed_replies(self):
+        # The echo of the answer stands at the requested cell; the rest of
+        # an over-long line goes with it, and the line typed after it stays.
+        self.assertEqual(self.status("K0.ST"), 2)
+        self.assertTrue(self.dos.read("K0.SCR").endswith(b" n\r\n"), self.dos.read("K0.SCR"))
+        self.assertEqual(self.status("K1.ST"), 1)
+        self.assertTrue(self.dos.read("K1.SCR").endswith(b" abcdefghijkl\r\n"),
+                        self.dos.read("K1.SCR"))
+        self.assertEqual(self.status("K2.ST"), 1)
+
+    def screen(self, name):
+        dump = self.dos.read(name).split(b" ", 1)[1].rstrip(b"\r\n")
+        return [dump[r:r + 80].rstrip().decode() for r in range(0, len(dump), 80)]
+
+    def test_menu(self):
+        self.assertIn("   One coffee, coming up.", self.screen("M0.SCR"))
+        self.assertIn("No answer after three tries.", self.screen("M1.SCR"))
+
+
+if __name__ == "__main__":
+    build()
+    unittest.main(argv=sys.argv[:1], verbosity=2)
