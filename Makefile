@@ -47,6 +47,10 @@ dos:
 	cmake -S . -B build-dos -DCMAKE_TOOLCHAIN_FILE=cmake/dos-i386.cmake $(CMAKE_FLAGS)
 	cmake --build build-dos --parallel
 
+# build-dos/murv.zip, a FreeDOS package (needs mandoc and zip).
+dos-package: dos
+	cmake --build build-dos --target dos_package
+
 # The end-to-end suite under valgrind's memcheck, on a dynamic build.
 valgrind:
 	cmake -S . -B build-valgrind -DMURV_STATIC=OFF $(CMAKE_FLAGS)
@@ -68,4 +72,4 @@ clean:
 bench: all
 	cmake --build $(BUILD) --target bench
 
-.PHONY: all test demo install uninstall package clean bench fuzz valgrind windows dos
+.PHONY: all test demo install uninstall package clean bench fuzz valgrind windows dos dos-package

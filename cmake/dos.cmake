@@ -28,3 +28,22 @@ foreach(helper cursor stuff twice)
   set_target_properties(${helper}.elf PROPERTIES EXCLUDE_FROM_ALL ON)
 endforeach()
 add_custom_target(dos_helpers DEPENDS cursor.elf stuff.elf twice.elf)
+
+# `make dos-package`: build-dos/murv.zip in the layout of a FreeDOS
+# package, with 8.3 names and DOS line ends.
+set(murv_zip_root ${CMAKE_BINARY_DIR}/zip)
+configure_file(packaging/murv.lsm.in ${murv_zip_root}/APPINFO/MURV.LSM @ONLY NEWLINE_STYLE CRLF)
+find_program(MANDOC_COMMAND mandoc)
+find_program(ZIP_COMMAND zip)
+add_custom_command(OUTPUT murv.zip
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${murv_zip_root}/BIN ${murv_zip_root}/DOC/MURV
+  COMMAND ${CMAKE_COMMAND} -E copy murv.com ${murv_zip_root}/BIN/MURV.COM
+  # Plain text: mandoc's overstrikes for bold and underline removed.
+  COMMAND sh -c "${MANDOC_COMMAND} -Tascii -Owidth=78 \"$1\" | sed 's/.\\x08//g; s/$/\\r/' > \"$2\""
+    sh ${PROJECT_SOURCE_DIR}/src/murv.1 ${murv_zip_root}/DOC/MURV/MURV.TXT
+  COMMAND ${CMAKE_COMMAND} -E rm -f murv.zip
+  COMMAND cd ${murv_zip_root} && ${ZIP_COMMAND} -q -X -9 ${CMAKE_BINARY_DIR}/murv.zip
+    APPINFO/MURV.LSM BIN/MURV.COM DOC/MURV/MURV.TXT
+  DEPENDS murv.elf ${PROJECT_SOURCE_DIR}/src/murv.1 ${murv_zip_root}/APPINFO/MURV.LSM
+  VERBATIM)
+add_custom_target(dos_package DEPENDS murv.zip)

@@ -14,6 +14,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import zipfile
 
 SOURCE, BUILD = sys.argv[1], sys.argv[2]
 CMAKE_FLAGS = sys.argv[3:]
@@ -240,6 +241,34 @@ class InDosBox(unittest.TestCase):
     def test_menu(self):
         self.assertIn("   One coffee, coming up.", self.screen("M0.SCR"))
         self.assertIn("No answer after three tries.", self.screen("M1.SCR"))
+
+
+@unittest.skipIf(shutil.which("mandoc") is None or shutil.which("zip") is None,
+                 "the package needs mandoc and zip")
+class Package(unittest.TestCase):
+    def test_zip_holds_the_built_program(self):
+        subprocess.run(["cmake", "--build", BUILD, "--target", "dos_package"], check=True,
+                       stdout=subprocess.DEVNULL)
+        with zipfile.ZipFile(os.path.join(BUILD, "murv.zip")) as z:
+            entries = {i.filename: i for i in z.infolist()}
+            self.assertEqual(sorted(entries),
+                             ["APPINFO/MURV.LSM", "BIN/MURV.COM", "DOC/MURV/MURV.TXT"])
+            for name, info in entries.items():
+                self.assertEqual(info.compress_type, zipfile.ZIP_DEFLATED, name)
+                for part in name.split("/"):
+                    self.assertRegex(part, r"^[A-Z0-9_]{1,8}(\.[A-Z0-9_]{1,3})?$")
+            with open(os.path.join(BUILD, "murv.com"), "rb") as f:
+                self.assertEqual(z.read("BIN/MURV.COM"), f.read())
+            lsm = z.read("APPINFO/MURV.LSM").decode()
+            self.assertTrue(lsm.startswith("Begin3\r\n") and lsm.endswith("End\r\n"))
+            for field in ("Title", "Version", "Entered-date", "Description", "Keywords",
+                          "Author", "Maintained-by", "Platforms", "Copying-policy"):
+                self.assertRegex(lsm, "\r\n%s: +\\S" % field)
+            self.assertIn("Platforms:      DOS\r\n", lsm)
+            manual = z.read("DOC/MURV/MURV.TXT")
+            self.assertIn(b"EXIT STATUS\r\n", manual)
+            self.assertNotIn(b"\x08", manual)
+            self.assertEqual(manual.count(b"\n"), manual.count(b"\r\n"))
 
 
 if __name__ == "__main__":
