@@ -1,5 +1,7 @@
 # A thin front for CMake: `make`, `make test`, `make demo`, `make install`,
-# `make package`; SANITIZE=1, `make valgrind`, `make fuzz`, `make bench`.
+# `make package`, `make package-test`; SANITIZE=1, `make valgrind`,
+# `make fuzz`, `make bench`; `make windows`, `make arm64`, `make dos`,
+# `make dos-package`.
 PREFIX ?= /usr/local
 BUILD ?= build
 CMAKE_FLAGS ?=
@@ -36,11 +38,22 @@ uninstall:
 package: all
 	cd $(BUILD) && cpack
 
+# Installs the package, runs murv and man from it, runs lintian, purges it.
+# Needs root.
+package-test: package
+	sh tests/package_test.sh $(BUILD)/murv_*.deb
+
 # murv.exe for Windows, cross-built with mingw-w64.
 windows:
 	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 		-DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	cmake --build build-windows --parallel
+
+# murv for Linux arm64, cross-built with Debian's g++-aarch64-linux-gnu.
+arm64:
+	cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+		-DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build build-arm64 --parallel
 
 # murv.com for DOS, built by the host's g++ for real mode.
 dos:
@@ -67,9 +80,9 @@ fuzz:
 		build-fuzz/corpus tests/fuzz_corpus
 
 clean:
-	rm -rf $(BUILD) build build-sanitize build-valgrind build-fuzz build-windows build-dos
+	rm -rf $(BUILD) build build-sanitize build-valgrind build-fuzz build-windows build-dos build-arm64
 
 bench: all
 	cmake --build $(BUILD) --target bench
 
-.PHONY: all test demo install uninstall package clean bench fuzz valgrind windows dos dos-package
+.PHONY: all test demo install uninstall package clean bench fuzz valgrind windows dos dos-package arm64 package-test

@@ -2,7 +2,9 @@
 // done by shell scripts, spawning each in turn (A B A B) so that drift in a
 // noisy machine falls on all of them alike. Prints figures; asserts nothing.
 //
-// usage: murv_bench PROBE MURV FLOOR [ROUNDS]
+// usage: murv_bench PROBE MURV FLOOR LIBC_FLOOR [ROUNDS]
+// FLOOR is the cheapest process there is: an entry point that only exits.
+// LIBC_FLOOR is a static C program whose main returns 0.
 
 #include <algorithm>
 #include <cstdio>
@@ -199,16 +201,18 @@ const char *script = "printf '\\033[%sf' \"$1\"; read -r r; "
 
 int main(int argc, char **argv)
 {
-	if (argc < 4) {
-		fprintf(stderr, "usage: murv_bench PROBE MURV FLOOR [ROUNDS]\n");
+	if (argc < 5) {
+		fprintf(stderr, "usage: murv_bench PROBE MURV FLOOR LIBC_FLOOR [ROUNDS]\n");
 		return 2;
 	}
 	probe_path = argv[1];
-	std::string murv = fresh_copy(argv[2]), floor = fresh_copy(argv[3]);
-	int rounds = argc > 4 ? atoi(argv[4]) : 1000;
+	std::string murv = fresh_copy(argv[2]), floor = fresh_copy(argv[3]),
+		    libc_floor = fresh_copy(argv[4]);
+	int rounds = argc > 5 ? atoi(argv[5]) : 1000;
 
-	table("murv against the floor and shell scripts",
-	      {{"(b) floor: static, returns 0", {floor}, ""},
+	table("murv against the floors and shell scripts",
+	      {{"(b) floor: _start only exits", {floor}, ""},
+	       {"(e) floor: static C, returns 0", {libc_floor}, ""},
 	       {"(a) murv '5;1' Y N", {murv, "5;1", "Y", "N"}, "n\n"},
 	       {"(c) dash script", {"/bin/dash", "-c", script, "sh", "5;1"}, "n\n"},
 	       {"(d) bash script", {"/bin/bash", "-c", script, "sh", "5;1"}, "n\n"}},
@@ -237,8 +241,9 @@ int main(int argc, char **argv)
 	       {"10000 options, reply of 9 bytes", many, "yyyyyyyyy\n"}},
 	      rounds / 4);
 
-	printf("\nstripped size: murv %ld bytes, floor %ld bytes\n", stripped_size(murv),
-	       stripped_size(floor));
+	printf("\nstripped size: murv %ld bytes, floor %ld bytes, C floor %ld bytes\n",
+	       stripped_size(murv), stripped_size(floor), stripped_size(libc_floor));
+	unlink(libc_floor.c_str());
 	unlink(murv.c_str());
 	unlink(floor.c_str());
 	return 0;

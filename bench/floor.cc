@@ -1,5 +1,8 @@
-// The floor: a process that starts and ends, and does nothing else.
-int main()
+// The floor: the cheapest process there is, an entry point that only exits.
+
+#include "syscall-linux.h"
+
+extern "C" [[noreturn]] void _start()
 {
-	return 0;
+	sys::exit_group(0);
 }

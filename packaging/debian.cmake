@@ -36,7 +36,7 @@ install(FILES ${murv_deb_doc}/changelog.gz packaging/copyright
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES ${murv_deb_doc}/murv.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT deb EXCLUDE_FROM_ALL)
-if(MURV_STATIC)
+if(MURV_STATIC OR NOT MURV_LIBC)
   install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
     RENAME murv COMPONENT deb EXCLUDE_FROM_ALL)
 endif()
