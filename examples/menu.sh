@@ -1,7 +1,9 @@
 #!/bin/sh
 # A small menu: murv places the cursor at the answer field and the script
-# branches on its exit status.
+# branches on its exit status. An ended input answers nothing for ever, so
+# three answers in a row that name no choice end the menu.
 murv=${1:-murv}
+misses=0
 
 while :; do
 	clear
@@ -14,8 +16,16 @@ while :; do
 	2) drink=coffee ;;
 	3) drink=juice ;;
 	4) clear; exit 0 ;;
-	*) continue ;;	# not one of the answers: ask again
+	*)
+		misses=$((misses + 1))
+		if [ "$misses" -ge 3 ]; then
+			printf '\n   No answer after three tries.\n'
+			exit 1
+		fi
+		continue
+		;;
 	esac
+	misses=0
 	printf '\n   One %s, coming up.\n\n   Press Enter.' "$drink"
 	read -r _
 done

@@ -158,6 +158,9 @@ class Terminal(unittest.TestCase):
         (b"abcdefghijkl\rnext\r", ["ABCDEFGHI"], 1, b"next\n"),
         (b"abcdefghij\rnext\r", ["ABCDEFGHI"], 1, b"next\n"),
         (b"abcdefghi\rnext\r", ["ABCDEFGHI"], 1, b"next\n"),
+        # Ctrl-D ends a line too: nothing after it is taken.
+        (b"abcdefghijkl\x04next\r", ["ABCDEFGHI"], 1, b"next\n"),
+        (b"abcdefghij\x04next\r", ["ABCDEFGHI"], 1, b"next\n"),
         (b"\x04", ["Y", ""], 0, b""),
     ]
 
@@ -180,6 +183,26 @@ class Terminal(unittest.TestCase):
         self.assertEqual(termios.tcgetattr(slave), before)
         os.close(slave)
         os.close(master)
+
+
+@unittest.skipIf(WINDOWS or len(MURV) != 1, "the menu runs murv as one program")
+class Menu(unittest.TestCase):
+    MENU = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples", "menu.sh")
+
+    def test_menu_ends_when_its_input_does(self):
+        # (standard input, the menu's exit status, its last line)
+        cases = [(b"", 1, b"   No answer after three tries."),
+                 (b"x\ny\n", 1, b"   No answer after three tries."),
+                 (b"c\n\nq\n", 0, None),
+                 (b"x\nx\nt\n\nx\nx\nq\n", 0, None)]
+        for data, status, last in cases:
+            with self.subTest(input=data):
+                p = subprocess.run(["sh", self.MENU, MURV[0]], stdin=pipe_holding(data),
+                                   capture_output=True, timeout=30,
+                                   env=dict(os.environ, TERM="dumb"))
+                self.assertEqual(p.returncode, status)
+                if last is not None:
+                    self.assertEqual(p.stdout.splitlines()[-1], last)
 
 
 if __name__ == "__main__":

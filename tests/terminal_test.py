@@ -39,7 +39,9 @@ def wait_for(predicate, seconds=10):
     return False
 
 
-class Pane(unittest.TestCase):
+class PaneCase(unittest.TestCase):
+    """A detached tmux pane for each test, with a directory of its own."""
+
     def setUp(self):
         # A server of its own for each pane: a new server on the socket of
         # one that is still shutting down may fail to start.
@@ -68,6 +70,8 @@ class Pane(unittest.TestCase):
         with open(os.path.join(self.dir, name)) as f:
             return f.read()
 
+
+class Pane(PaneCase):
     def test_cursor_placed_before_the_wait(self):
         # (position, cursor as tmux counts from 0, typed, status)
         cases = [("12;30", (29, 11), "n", "2"), ("1;1", (0, 0), "Y", "1"),
@@ -98,6 +102,28 @@ class Pane(unittest.TestCase):
         self.assertEqual(self.result("next"), "after\n")
         self.assertEqual(self.result("status"), "1\n")
 
+    def test_line_ended_by_ctrl_d(self):
+        # A line ended by Ctrl-D rather than Enter has no line feed: the
+        # first call must end with it, and the next call gets the next line.
+        # (typed, first call's status, then typed, second call's status)
+        cases = [("abcdefghijkl", "1", "y", "1"), ("abcdefghij", "1", "n", "2"),
+                 ("ye", "2", "n", "2")]
+        for first, status, second, status2 in cases:
+            with self.subTest(typed=first):
+                self.start("\"$MURV\" '2;1' ABCDEFGHI Y; echo $? > status; "
+                           "\"$MURV\" '3;1' Y N; echo $? > status2; touch done")
+                self.assertTrue(wait_for(lambda: self.cursor() == (0, 1)))
+                tmux("send-keys", "-l", first)
+                tmux("send-keys", "C-d")
+                self.assertTrue(wait_for(lambda: self.cursor() == (0, 2)),
+                                "first call still waiting, cursor at %s" % (self.cursor(),))
+                tmux("send-keys", "-l", second)
+                tmux("send-keys", "Enter")
+                self.assertEqual(self.result("status"), status + "\n")
+                self.assertEqual(self.result("status2"), status2 + "\n")
+                self.tearDown()
+                self.setUp()
+
 
 def state(pid):
     """The process's state letter (S sleeping, T stopped) and whether its
@@ -110,7 +136,7 @@ def state(pid):
     return fields[0], fields[2] == fields[5]
 
 
-class JobControl(Pane):
+class JobControl(PaneCase):
     """Signals while murv waits, under an interactive shell with job control."""
 
     def test_signals_while_waiting(self):
