@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 600
 # `make test SANITIZE=1` builds and tests with ASan and UBSan, apart.
 ifeq ($(SANITIZE),1)
 BUILD := build-sanitize
-override CMAKE_FLAGS += -DMURV_SANITIZE=ON -DMURV_STATIC=OFF
+override CMAKE_FLAGS += -DMURV_SANITIZE=ON -DMURV_LIBC=ON -DMURV_STATIC=OFF
 endif
 
 all: $(BUILD)/Makefile
@@ -64,16 +64,17 @@ dos:
 dos-package: dos
 	cmake --build build-dos --target dos_package
 
-# The end-to-end suite under valgrind's memcheck, on a dynamic build.
+# The end-to-end and fault suites under valgrind's memcheck, on a dynamic
+# C-library build.
 valgrind:
-	cmake -S . -B build-valgrind -DMURV_STATIC=OFF $(CMAKE_FLAGS)
+	cmake -S . -B build-valgrind -DMURV_LIBC=ON -DMURV_STATIC=OFF $(CMAKE_FLAGS)
 	cmake --build build-valgrind --parallel
-	ctest --test-dir build-valgrind -L valgrind --output-on-failure
+	ctest --test-dir build-valgrind -L valgrind --output-on-failure --parallel 2
 
 # Fuzzes the reader and the matcher for FUZZ_SECONDS, from the seeds in
 # tests/fuzz_corpus; new finds go to build-fuzz/corpus.
 fuzz:
-	CXX=clang++ cmake -S . -B build-fuzz -DMURV_FUZZ=ON -DMURV_STATIC=OFF
+	CXX=clang++ cmake -S . -B build-fuzz -DMURV_FUZZ=ON -DMURV_LIBC=ON -DMURV_STATIC=OFF
 	cmake --build build-fuzz --target murv_fuzz
 	mkdir -p build-fuzz/corpus
 	build-fuzz/tests/murv_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \

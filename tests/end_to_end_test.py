@@ -91,6 +91,10 @@ REPLIES = [
     (b"\0yes\n", ["", "yes"], 0, b"", None),
     (b"ye\x1as\n", ["Y", "YE"], 1, b"\x1as\n", b"s\n"),
     (b"\x1ay\n", ["Y"], 0, b"\x1ay\n", b"y\n"),
+    # A lone CR before a NUL or a Ctrl-Z: the NUL ends the reply, the
+    # Ctrl-Z the input.
+    (b"a\r\0b\n", ["A", "A\r"], 1, b"", None),
+    (b"a\r\x1ab\n", ["A", "A\r"], 1, b"\x1ab\n", b"b\n"),
     # The CR is the tenth byte: the byte after it is looked at, and given
     # back where the input can seek.
     (b"abcdefghi\rX\n", ["ABCDEFGHI"], 1, b"X\n", b"\n"),

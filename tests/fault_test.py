@@ -13,6 +13,7 @@ import socket
 import subprocess
 import sys
 import time
+import threading
 import unittest
 
 from descriptors import file_holding, pipe_holding
@@ -126,6 +127,120 @@ class HangUp(unittest.TestCase):
                 self.assertEqual(p.stderr.read(), b"")
                 p.stdout.close()
                 p.stderr.close()
+
+
+def process_state(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except FileNotFoundError:
+        return None
+
+
+def wait_for(predicate, seconds=10):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if predicate():
+            return True
+        time.sleep(0.01)
+    return False
+
+
+def wait_cpu_seconds(p):
+    """Waits for `p` and gives its status and the CPU time it used."""
+    _, status, usage = os.wait4(p.pid, 0)
+    p.returncode = os.waitstatus_to_exitcode(status)
+    return p.returncode, usage.ru_utime + usage.ru_stime
+
+
+class ShortWrites(unittest.TestCase):
+    # A position longer than a pipe holds, in bytes that show their order.
+    POSITION = bytes(b"0123456789;abcdefghijklmnopqrstuvwxyz"[i % 37] for i in range(130000))
+
+    def test_sequence_whole_and_in_order(self):
+        # (times murv is stopped and continued while blocked in its write,
+        # which cuts the write short; how much the reader takes at a time)
+        for stops, piece in ((3, 65536), (2, 7)):
+            with self.subTest(stops=stops, piece=piece):
+                p = subprocess.Popen(MURV + [self.POSITION, "Y", "N"], stdin=pipe_holding(b"n\n"),
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                time.sleep(0.2)  # into its write, with the pipe full
+                out = []
+                for _ in range(stops):
+                    os.kill(p.pid, signal.SIGSTOP)
+                    self.assertTrue(wait_for(lambda: process_state(p.pid) == "T"))
+                    os.kill(p.pid, signal.SIGCONT)
+                    # Take a little, so that the write goes on from where
+                    # it was cut short.
+                    out.append(os.read(p.stdout.fileno(), 5000))
+                    time.sleep(0.05)
+                while chunk := os.read(p.stdout.fileno(), piece):
+                    out.append(chunk)
+                self.assertEqual(b"".join(out), b"\x1b[" + self.POSITION + b"f")
+                self.assertEqual(p.wait(timeout=30), 2)
+                self.assertEqual(p.stderr.read(), b"")
+                p.stdout.close()
+                p.stderr.close()
+
+
+class NonBlockingInput(unittest.TestCase):
+    DELAY = 1.0
+
+    def run_waiting(self, answer, delay):
+        """Runs murv on an empty non-blocking pipe, writes `answer` (None:
+        closes the pipe unwritten) after `delay` seconds; gives the status
+        and the CPU time murv used."""
+        r, w = os.pipe()
+        os.set_blocking(r, False)
+        p = subprocess.Popen(MURV + ["5;1", "Y", "N"], stdin=r, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.PIPE)
+        os.close(r)
+
+        def answer_later():
+            time.sleep(delay)
+            if answer is not None:
+                os.write(w, answer)
+            os.close(w)
+
+        writer = threading.Thread(target=answer_later)
+        writer.start()
+        timer = threading.Timer(30, p.kill)
+        timer.start()
+        status, cpu = wait_cpu_seconds(p)
+        timer.cancel()
+        writer.join()
+        self.assertEqual(p.stderr.read(), b"")
+        p.stderr.close()
+        return status, cpu
+
+    def test_waits_for_the_answer_without_spinning(self):
+        # (what arrives after the delay, status)
+        for answer, status in ((b"n\n", 2), (b"y", 0), (None, 0)):
+            with self.subTest(answer=answer):
+                _, cpu_at_once = self.run_waiting(answer, 0)
+                got, cpu_waiting = self.run_waiting(answer, self.DELAY)
+                self.assertEqual(got, status)
+                # Spinning would cost about the whole delay in CPU time.
+                self.assertLess(cpu_waiting - cpu_at_once, self.DELAY / 3)
+
+
+class TerminalReadError(unittest.TestCase):
+    def test_background_read_with_sigttin_ignored(self):
+        # A job-control shell runs murv in the background of its terminal;
+        # with SIGTTIN ignored its read fails with EIO, the end of input.
+        master, slave = pty.openpty()
+        name = os.ttyname(slave)
+        script = ('trap "" TTIN; "$@" & pid=$!; wait $pid; echo "status $?"')
+        p = subprocess.Popen(["sh", "-m", "-c", script, "sh"] + MURV + ["5;1", "Y", ""],
+                             stdin=slave, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                             preexec_fn=lambda: (os.setsid(), os.close(os.open(name, os.O_RDWR))))
+        os.close(slave)
+        try:
+            out, err = p.communicate(timeout=20)
+        finally:
+            os.close(master)
+        self.assertEqual(out, ESC + b"status 0\n")
+        self.assertEqual(err, b"")
 
 
 class Arguments(unittest.TestCase):

@@ -40,6 +40,9 @@ TEST(read_line, table)
 		{"ye\x1as\n", "ye", 3, true},
 		{"\032abc", "", 1, true},
 		{"a\r\x1a", "a\r", 3, true},
+		// A lone CR before a NUL or a 0x1A: the NUL is text, the 0x1A ends it.
+		{"a\r\0b\n"sv, "a\r\0b\n"sv, 5, false},
+		{"a\r\x1a" "b\n", "a\r", 3, true},
 		{"a\0b\n"sv, "a\0b\n"sv, 4, false},
 		{"\xff\x80\n", "\xff\x80\n", 3, false},
 	};
