@@ -1,10 +1,13 @@
 #!/bin/sh
 # Fails the build, and removes the binary, when a program linked without a
 # C library has what nothing would set up at run time: a TLS segment, a
-# dynamic section or interpreter, or an undefined symbol.
-# usage: check-freestanding.sh READELF BINARY
+# dynamic section or interpreter, or a symbol its objects use and none of
+# them defines (a weak one links quietly as address 0).
+# usage: check-freestanding.sh READELF NM BINARY OBJECT...
 readelf=$1
-bin=$2
+nm=$2
+bin=$3
+shift 3
 refuse() {
 	echo "$bin: $1" >&2
 	rm -f "$bin"
@@ -13,6 +16,14 @@ refuse() {
 headers=$("$readelf" -lW "$bin") || refuse "not an ELF file"
 echo "$headers" | grep -q ' TLS ' && refuse "has a TLS segment, and no C library sets up a thread pointer"
 echo "$headers" | grep -qE ' (DYNAMIC|INTERP) ' && refuse "is dynamic, and no loader is run"
-undefined=$("$readelf" -sW "$bin" | awk '$7 == "UND" && $8 != "" { print $8 }')
-[ -z "$undefined" ] || refuse "has undefined symbols: $(echo $undefined)"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+"$nm" --defined-only "$@" >"$tmp/nm-defined" || refuse "nm failed on its objects"
+"$nm" -u "$@" >"$tmp/nm-used" || refuse "nm failed on its objects"
+# What the linker itself defines counts as defined.
+{ awk 'NF == 3 { print $3 }' "$tmp/nm-defined"; echo __init_array_start; echo __init_array_end; } |
+	sort -u >"$tmp/defined"
+awk 'NF == 2 { print $2 }' "$tmp/nm-used" | sort -u >"$tmp/used"
+missing=$(comm -23 "$tmp/used" "$tmp/defined")
+[ -z "$missing" ] || refuse "uses symbols nothing defines: $(echo $missing)"
 exit 0

@@ -1,5 +1,7 @@
 #include "console.h"
 
+#include <algorithm>
+
 #include "syscall-linux.h"
 
 void console_init()
@@ -15,7 +17,7 @@ void console_write(std::span<const std::string_view> pieces)
 	constexpr size_t max_pieces = 8;
 	sys::iovec iov[max_pieces];
 	int count = 0;
-	for (std::string_view piece : pieces.first(pieces.size() < max_pieces ? pieces.size() : max_pieces))
+	for (std::string_view piece : pieces.first(std::min(pieces.size(), max_pieces)))
 		if (!piece.empty())
 			iov[count++] = {piece.data(), piece.size()};
 

@@ -70,7 +70,8 @@ input_kind console_input_kind()
 size_t console_read(std::span<char> buf)
 {
 	DWORD n = 0;
-	if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buf.data(), static_cast<DWORD>(buf.size()), &n, nullptr))
+	if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buf.data(), static_cast<DWORD>(buf.size()),
+		      &n, nullptr))
 		return 0;
 	return n;
 }

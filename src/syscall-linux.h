@@ -37,8 +37,13 @@ struct kernel_termios {
 
 #if defined(__x86_64__)
 enum number : long {
-	nr_read = 0, nr_poll = 7, nr_lseek = 8, nr_rt_sigaction = 13,
-	nr_ioctl = 16, nr_writev = 20, nr_exit_group = 231,
+	nr_read = 0,
+	nr_poll = 7,
+	nr_lseek = 8,
+	nr_rt_sigaction = 13,
+	nr_ioctl = 16,
+	nr_writev = 20,
+	nr_exit_group = 231,
 };
 
 inline long call(long n, long a = 0, long b = 0, long c = 0, long d = 0, long e = 0)
@@ -59,14 +64,19 @@ inline long poll(pollfd *p)
 }
 #elif defined(__aarch64__)
 enum number : long {
-	nr_ioctl = 29, nr_lseek = 62, nr_read = 63, nr_writev = 66,
-	nr_ppoll = 73, nr_exit_group = 94, nr_rt_sigaction = 134,
+	nr_ioctl = 29,
+	nr_lseek = 62,
+	nr_read = 63,
+	nr_writev = 66,
+	nr_ppoll = 73,
+	nr_exit_group = 94,
+	nr_rt_sigaction = 134,
 };
 
 inline long call(long n, long a = 0, long b = 0, long c = 0, long d = 0, long e = 0)
 {
 	register long x8 asm("x8") = n, x0 asm("x0") = a, x1 asm("x1") = b, x2 asm("x2") = c,
-		      x3 asm("x3") = d, x4 asm("x4") = e;
+			 x3 asm("x3") = d, x4 asm("x4") = e;
 	asm volatile("svc 0" : "+r"(x0) : "r"(x8), "r"(x1), "r"(x2), "r"(x3), "r"(x4) : "memory");
 	return x0;
 }

@@ -42,7 +42,7 @@ TEST(read_line, table)
 		{"a\r\x1a", "a\r", 3, true},
 		// A lone CR before a NUL or a 0x1A: the NUL is text, the 0x1A ends it.
 		{"a\r\0b\n"sv, "a\r\0b\n"sv, 5, false},
-		{"a\r\x1a" "b\n", "a\r", 3, true},
+		{"a\r\032b\n", "a\r", 3, true},
 		{"a\0b\n"sv, "a\0b\n"sv, 4, false},
 		{"\xff\x80\n", "\xff\x80\n", 3, false},
 	};

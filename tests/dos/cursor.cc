@@ -59,7 +59,8 @@ int main(int argc, char **argv)
 	put(";", 1);
 	put_number((at & 0xff) + 1u);
 	if (argc == 4) {
-		unsigned cell = (number(argv[1]) - 1) * 80 + number(argv[2]) - 1, n = number(argv[3]);
+		unsigned cell = (number(argv[1]) - 1) * 80 + number(argv[2]) - 1,
+			 n = number(argv[3]);
 		put(" ", 1);
 		for (unsigned i = cell; i < cell + n; i++) {
 			move(static_cast<unsigned short>((i / 80) << 8 | i % 80));
