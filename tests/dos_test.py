@@ -120,6 +120,8 @@ REPLIES = [
     (b"\r\n", 'Y ""', 2),
     (b"ye\x1as\r\n", "Y YE", 1),
     (b"\x1ay\r\n", "Y", 0),
+    (b"a\r\0b\r\n", "A", 1),
+    (b"a\r\x1ab\r\n", "A", 1),
     (b"abcdefghijkl\r\n", "ABCDEFGHI", 1),
     (b"abcdefghij\r\n", "ABCDEFGHIJ ABCDEFGHI", 2),
     (b"abcdefghi\r\n", "ABCDEFGHI", 1),
@@ -139,6 +141,8 @@ SHARED = [
     (b"abcdefghijkl\r\nyes\r\nrest\r\n", "1;1 ABCDEFGHI KL", (1, 2), b"yes\r\nrest\r\n"),
     (b"abcdefghi\rX\r\nZ", "1;1 ABCDEFGHI X", (1, 2), b"Z"),
     (b"ye\x1as\r\n", "1;1 Y YE", (1, 0), b"\x1as\r\n"),
+    (b"a\r\x1ab\r\n", "1;1 A B", (1, 0), b"\x1ab\r\n"),
+    (b"a\r\0b\r\nc\r\n", "1;1 A C", (1, 2), b""),
     (b"y\nn\r\nq", "1;1 Y N", (1, 2), b"q"),
 ]
 
