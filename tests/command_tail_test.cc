@@ -53,7 +53,8 @@ TEST(split_command_tail, longest_tail_fits)
 {
 	// 126 bytes, the most DOS hands over: 63 one-letter arguments, or one
 	// quoted argument of 124 letters.
-	std::string many, one = "\"" + std::string(124, 'x') + "\"";
+	std::string many, one(126, 'x');
+	one.front() = one.back() = '"';
 	for (int i = 0; i < 63; i++)
 		many += " a";
 	EXPECT_EQ(split(many), args(63, "a"));
