@@ -2,16 +2,11 @@
 // that starts with the program segment prefix, and clears nothing.
 
 #include "command_tail.h"
+#include "start.h"
 #include "syscall-dos.h"
-
-// main by its symbol: C++ lets no function call ::main by name.
-int run_main(int argc, char **argv) asm("main");
 
 extern "C" {
 // From the linker script.
-extern char __bss_start[], __bss_end[];
-extern void (*const __init_array_start[])();
-extern void (*const __init_array_end[])();
 extern const unsigned char psp_command_tail[]; // a length byte, the text, CR
 
 [[noreturn, gnu::used]] void start_c()
@@ -21,11 +16,11 @@ extern const unsigned char psp_command_tail[]; // a length byte, the text, CR
 	static char *argv[66] = {const_cast<char *>("murv")};
 	size_t length = psp_command_tail[0] < 127 ? psp_command_tail[0] : 127;
 	std::string_view tail(reinterpret_cast<const char *>(psp_command_tail + 1), length);
-	tail = tail.substr(0, tail.find('\r'));
+	if (size_t end = tail.find('\r'); end != tail.npos)
+		tail.remove_suffix(tail.size() - end);
 	int argc = 1 + split_command_tail(tail, storage, std::span(argv).subspan(1));
 
-	for (auto *init = __init_array_start; init != __init_array_end; init++)
-		(*init)();
+	run_constructors();
 	dos::exit(static_cast<unsigned char>(run_main(argc, argv)));
 }
 }

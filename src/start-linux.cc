@@ -1,21 +1,13 @@
 // The process entry without a C library: argc and argv from the initial
 // stack, global constructors, then main's status to exit_group.
 
+#include "start.h"
 #include "syscall-linux.h"
 
-// main by its symbol: C++ lets no function call ::main by name.
-int run_main(int argc, char **argv) asm("main");
-
-extern "C" {
-extern void (*const __init_array_start[])();
-extern void (*const __init_array_end[])();
-
-[[noreturn, gnu::used]] void start_c(long *stack)
+extern "C" [[noreturn, gnu::used]] void start_c(long *stack)
 {
-	for (auto *init = __init_array_start; init != __init_array_end; init++)
-		(*init)();
+	run_constructors();
 	sys::exit_group(run_main(static_cast<int>(stack[0]), reinterpret_cast<char **>(stack + 1)));
-}
 }
 
 // The stack pointer points at argc; calls want it 16-byte aligned.
