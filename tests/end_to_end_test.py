@@ -12,6 +12,7 @@ import select
 import subprocess
 import sys
 import termios
+import tty
 import unittest
 
 from descriptors import file_holding, pipe_holding
@@ -172,6 +173,23 @@ class Terminal(unittest.TestCase):
         for typed, options, status, rest in self.CASES:
             with self.subTest(typed=typed):
                 master, slave = pty.openpty()
+                os.write(master, typed)
+                got = run(["3;4"] + options, stdin=slave)
+                self.assertEqual(got, (status, esc(b"3;4"), b""))
+                self.assertEqual(rest_of(slave), rest)
+                os.close(slave)
+                os.close(master)
+
+    def test_keys_from_a_terminal_not_in_canonical_mode(self):
+        # Keys come as they are typed: murv reads to the end of its line,
+        # and what was typed after it stays. (typed, options, status, left)
+        cases = [(b"abcdefghijkl\nnext\n", ["ABCDEFGHI"], 1, b"next\n"),
+                 (b"y\nnext\n", ["Y"], 1, b"next\n"),
+                 (b"abcdefghij\r\nnext\n", ["ABCDEFGHI"], 1, b"next\n")]
+        for typed, options, status, rest in cases:
+            with self.subTest(typed=typed):
+                master, slave = pty.openpty()
+                tty.setraw(slave)
                 os.write(master, typed)
                 got = run(["3;4"] + options, stdin=slave)
                 self.assertEqual(got, (status, esc(b"3;4"), b""))
