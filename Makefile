@@ -81,7 +81,7 @@ fuzz:
 		build-fuzz/corpus tests/fuzz_corpus
 
 clean:
-	rm -rf $(BUILD) build build-sanitize build-valgrind build-fuzz build-windows build-dos build-arm64
+	rm -rf $(BUILD) build build-sanitize build-valgrind build-fuzz build-windows build-dos build-arm64 build-clang
 
 bench: all
 	cmake --build $(BUILD) --target bench
