@@ -154,42 +154,32 @@ class Replies(unittest.TestCase):
 
 @unittest.skipIf(WINDOWS, "no pseudo-terminal for a Windows program")
 class Terminal(unittest.TestCase):
-    # (typed, options, status, left for the next reader). Enter sends CR,
-    # which the terminal hands on as LF.
+    # (canonical, typed, options, status, left for the next reader). In
+    # canonical mode Enter sends CR, which the terminal hands on as LF.
     CASES = [
-        (b"n\r", ["Y", "N"], 2, b""),
-        (b"y\rnext\r", ["Y", "N"], 1, b"next\n"),
+        (True, b"n\r", ["Y", "N"], 2, b""),
+        (True, b"y\rnext\r", ["Y", "N"], 1, b"next\n"),
         # An over-long line is read to its end; later lines stay.
-        (b"abcdefghijkl\rnext\r", ["ABCDEFGHI"], 1, b"next\n"),
-        (b"abcdefghij\rnext\r", ["ABCDEFGHI"], 1, b"next\n"),
-        (b"abcdefghi\rnext\r", ["ABCDEFGHI"], 1, b"next\n"),
+        (True, b"abcdefghijkl\rnext\r", ["ABCDEFGHI"], 1, b"next\n"),
+        (True, b"abcdefghij\rnext\r", ["ABCDEFGHI"], 1, b"next\n"),
+        (True, b"abcdefghi\rnext\r", ["ABCDEFGHI"], 1, b"next\n"),
         # Ctrl-D ends a line too: nothing after it is taken.
-        (b"abcdefghijkl\x04next\r", ["ABCDEFGHI"], 1, b"next\n"),
-        (b"abcdefghij\x04next\r", ["ABCDEFGHI"], 1, b"next\n"),
-        (b"\x04", ["Y", ""], 0, b""),
+        (True, b"abcdefghijkl\x04next\r", ["ABCDEFGHI"], 1, b"next\n"),
+        (True, b"abcdefghij\x04next\r", ["ABCDEFGHI"], 1, b"next\n"),
+        (True, b"\x04", ["Y", ""], 0, b""),
+        # Out of canonical mode keys come as they are typed: murv reads to
+        # the end of its line, and what was typed after it stays.
+        (False, b"abcdefghijkl\nnext\n", ["ABCDEFGHI"], 1, b"next\n"),
+        (False, b"y\nnext\n", ["Y"], 1, b"next\n"),
+        (False, b"abcdefghij\r\nnext\n", ["ABCDEFGHI"], 1, b"next\n"),
     ]
 
     def test_typed_replies(self):
-        for typed, options, status, rest in self.CASES:
-            with self.subTest(typed=typed):
+        for canonical, typed, options, status, rest in self.CASES:
+            with self.subTest(canonical=canonical, typed=typed):
                 master, slave = pty.openpty()
-                os.write(master, typed)
-                got = run(["3;4"] + options, stdin=slave)
-                self.assertEqual(got, (status, esc(b"3;4"), b""))
-                self.assertEqual(rest_of(slave), rest)
-                os.close(slave)
-                os.close(master)
-
-    def test_keys_from_a_terminal_not_in_canonical_mode(self):
-        # Keys come as they are typed: murv reads to the end of its line,
-        # and what was typed after it stays. (typed, options, status, left)
-        cases = [(b"abcdefghijkl\nnext\n", ["ABCDEFGHI"], 1, b"next\n"),
-                 (b"y\nnext\n", ["Y"], 1, b"next\n"),
-                 (b"abcdefghij\r\nnext\n", ["ABCDEFGHI"], 1, b"next\n")]
-        for typed, options, status, rest in cases:
-            with self.subTest(typed=typed):
-                master, slave = pty.openpty()
-                tty.setraw(slave)
+                if not canonical:
+                    tty.setraw(slave)
                 os.write(master, typed)
                 got = run(["3;4"] + options, stdin=slave)
                 self.assertEqual(got, (status, esc(b"3;4"), b""))
