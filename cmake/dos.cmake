@@ -20,7 +20,7 @@ function(murv_dos_program name)
     VERBATIM)
 endfunction()
 
-murv_dos_program(murv ${murv_sources} src/console-dos.cc)
+murv_dos_program(murv ${murv_sources} src/console-dos.cc src/position.cc)
 
 # Helpers for the DOS tests, built by tests/dos_test.py.
 foreach(helper cursor stuff twice)

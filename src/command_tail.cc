@@ -1,3 +1,6 @@
+// Splits a command tail into arguments by the rule of the Windows C
+// runtime, for DOS, which hands a program one string, and for Windows.
+
 #include "command_tail.h"
 
 #include <cstddef>
@@ -30,8 +33,14 @@ int split_command_tail(std::string_view tail, std::span<char> storage, std::span
 		bool quoted = false;
 		while (i < tail.size() && (quoted || !is_blank(tail[i]))) {
 			if (tail[i] == '"') {
-				quoted = !quoted;
-				i++;
+				// Inside quotes, "" is one literal quote and the run goes on.
+				if (quoted && i + 1 < tail.size() && tail[i + 1] == '"') {
+					put('"');
+					i += 2;
+				} else {
+					quoted = !quoted;
+					i++;
+				}
 				continue;
 			}
 			size_t slashes = 0;

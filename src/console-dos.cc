@@ -12,7 +12,7 @@ constexpr unsigned short stdin_handle = 0, stdout_handle = 1;
 // decides whether the sequence moves the cursor.
 void console_init() {}
 
-void console_write(std::span<const std::string_view> pieces)
+void console_write_pieces(std::span<const std::string_view> pieces)
 {
 	for (std::string_view piece : pieces) {
 		const char *data = piece.data();
@@ -26,6 +26,13 @@ void console_write(std::span<const std::string_view> pieces)
 			size -= static_cast<size_t>(n);
 		}
 	}
+}
+
+// DOSBox's console, and one with an ANSI driver loaded, interpret the
+// sequence.
+bool console_move_cursor(std::string_view)
+{
+	return false;
 }
 
 const std::string_view console_line_end = "\r\n";

@@ -16,12 +16,11 @@ void console_init()
 	signal(SIGPIPE, SIG_IGN);
 }
 
-void console_write(std::span<const std::string_view> pieces)
+void console_write_pieces(std::span<const std::string_view> pieces)
 {
-	constexpr size_t max_pieces = 8;
-	iovec iov[max_pieces];
+	iovec iov[console_max_pieces];
 	int count = 0;
-	for (std::string_view piece : pieces.first(std::min(pieces.size(), max_pieces)))
+	for (std::string_view piece : pieces.first(std::min(pieces.size(), console_max_pieces)))
 		if (!piece.empty())
 			iov[count++] = {const_cast<char *>(piece.data()), piece.size()};
 
@@ -43,6 +42,12 @@ void console_write(std::span<const std::string_view> pieces)
 			first->iov_len -= static_cast<size_t>(n);
 		}
 	}
+}
+
+// A terminal always interprets the sequence.
+bool console_move_cursor(std::string_view)
+{
+	return false;
 }
 
 const std::string_view console_line_end = "\n";

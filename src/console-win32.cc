@@ -51,10 +51,15 @@ void console_init()
 	}
 }
 
-void console_write(std::span<const std::string_view> pieces)
+void console_write_pieces(std::span<const std::string_view> pieces)
 {
 	for (std::string_view piece : pieces)
 		write_all(piece.data(), piece.size());
+}
+
+bool console_move_cursor(std::string_view)
+{
+	return false;
 }
 
 const std::string_view console_line_end = "\r\n";

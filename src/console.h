@@ -1,26 +1,47 @@
+// The console seam: everything murv needs from the system it runs on, with
+// one implementation per family (POSIX, Windows, DOS). The run, the reader
+// and the matcher see nothing else of the system.
 #pragma once
 
 #include <cstddef>
 #include <span>
 #include <string_view>
 
-/// Sets up standard output for the run: a broken pipe must not end the
-/// process, and a console must interpret escape sequences. Whatever it
-/// changes is put back when the process ends.
+/// Sets up standard output for the run: a broken pipe or a full file must
+/// not end the process. Whatever it changes is put back when the process
+/// ends.
 void console_init();
 
-/// Writes up to eight pieces to standard output as they are, in one write
-/// where the system allows. Failures are ignored.
-void console_write(std::span<const std::string_view> pieces);
+/// The most pieces one write takes.
+constexpr size_t console_max_pieces = 8;
+
+/// Writes the pieces to standard output as they are, in one write where the
+/// system allows, waiting while the output takes no more. Failures are
+/// ignored.
+void console_write_pieces(std::span<const std::string_view> pieces);
+
+/// console_write_pieces with the piece limit checked at compile time.
+template <size_t n>
+void console_write(const std::string_view (&pieces)[n])
+{
+	static_assert(n <= console_max_pieces, "more pieces than one write takes");
+	console_write_pieces(pieces);
+}
 
 /// The line end of text on standard output: CR LF on DOS and Windows.
 extern const std::string_view console_line_end;
+
+/// Moves the cursor to `position` itself where standard output is a console
+/// that would not interpret the positioning sequence, and returns true.
+/// Otherwise returns false, with the console ready to interpret the
+/// sequence, which the caller then writes.
+bool console_move_cursor(std::string_view position);
 
 /// How standard input hands over what it holds.
 enum class input_kind {
 	bytes, // a file, pipe or device: read byte by byte, nothing over-read
 	line,  // a terminal or console that hands over one typed line per read
-	keys,  // a terminal that hands over keys as they come
+	keys,  // a terminal or console that hands over keys as they come
 };
 
 input_kind console_input_kind();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -18,19 +19,25 @@ constexpr int reply_limit = 11;
 
 namespace {
 
+// The usage text's lines without their line ends, split at compile time.
+constexpr auto usage_lines = [] {
+	std::array<std::string_view, std::ranges::count(usage_text, '\n')> lines;
+	std::string_view rest = usage_text;
+	for (std::string_view &line : lines) {
+		line = rest.substr(0, rest.find('\n'));
+		rest.remove_prefix(line.size() + 1);
+	}
+	return lines;
+}();
+
 // The usage text with the platform's line ends, in one write.
 void write_usage()
 {
-	std::string_view pieces[8];
-	static_assert(std::ranges::count(usage_text, '\n') * 2 <= std::size(pieces));
-	size_t n = 0;
-	for (std::string_view rest = usage_text; !rest.empty();) {
-		size_t end = rest.find('\n');
-		pieces[n++] = {rest.data(), end};
-		pieces[n++] = console_line_end;
-		rest.remove_prefix(end + 1);
-	}
-	console_write({pieces, n});
+	const std::string_view &end = console_line_end;
+	const std::string_view pieces[] = {usage_lines[0], end, usage_lines[1], end,
+					   usage_lines[2], end, usage_lines[3], end};
+	static_assert(std::size(pieces) == 2 * usage_lines.size());
+	console_write(pieces);
 }
 
 // Standard input for the reader. A typed line comes in one read, so that the
@@ -72,10 +79,13 @@ int main(int argc, char **argv)
 		return 0;
 	}
 
-	// 2. Move the cursor. One unbuffered write, so that a terminal has it
-	// before the wait for the reply.
-	const std::string_view sequence[] = {"\x1b[", argv[1], "f"};
-	console_write(sequence);
+	// 2. Move the cursor: with the positioning sequence, in one unbuffered
+	// write so that a terminal has it before the wait for the reply, or
+	// directly on a console that would not interpret it.
+	if (!console_move_cursor(argv[1])) {
+		const std::string_view sequence[] = {"\x1b[", argv[1], "f"};
+		console_write(sequence);
+	}
 
 	// 3. A position alone: nothing to read.
 	if (argc == 2)
