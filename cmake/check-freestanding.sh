@@ -1,7 +1,8 @@
 #!/bin/sh
 # Fails the build, and removes the binary, when a program linked without a
-# C library has what nothing would set up at run time: a TLS segment, a
-# dynamic section or interpreter, or a symbol its objects use and none of
+# C library has what nothing would set up or run at run time: a TLS
+# segment, a dynamic section or interpreter, constructors or destructors
+# (no start code runs .init_array), or a symbol its objects use and none of
 # them defines (a weak one links quietly as address 0).
 # usage: check-freestanding.sh READELF NM BINARY OBJECT...
 readelf=$1
@@ -16,6 +17,12 @@ refuse() {
 headers=$("$readelf" -lW "$bin") || refuse "not an ELF file"
 echo "$headers" | grep -q ' TLS ' && refuse "has a TLS segment, and no C library sets up a thread pointer"
 echo "$headers" | grep -qE ' (DYNAMIC|INTERP) ' && refuse "is dynamic, and no loader is run"
+# Section lines, less their number: Name Type Address Off Size ...
+lists=$("$readelf" -SW "$bin" | sed -n 's/^ *\[ *[0-9]*\]//p' |
+	awk '$1 ~ /^\.(preinit_array|init_array|fini_array|ctors|dtors)$/ && $5 !~ /^0+$/ { print $1 }')
+[ -z "$lists" ] || refuse "has $(echo $lists), and no start code runs them"
+# The objects, not the binary: the linker leaves an unresolved weak symbol
+# out of a static binary's table. nm reads link-time-optimised objects too.
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 "$nm" --defined-only "$@" >"$tmp/nm-defined" || refuse "nm failed on its objects"

@@ -1,6 +1,6 @@
 // What the compiler and the standard headers call when there is no C
-// library: built with -ffreestanding, so that gcc does not turn these loops
-// back into calls to themselves.
+// library: built with -ffreestanding and without link-time optimisation, so
+// that gcc does not turn these loops back into calls to themselves.
 
 #include <cstddef>
 
@@ -57,3 +57,12 @@ void __cxa_pure_virtual()
 	__builtin_trap();
 }
 }
+
+#if defined(_GLIBCXX_ASSERTIONS)
+// A failed check in the standard headers, kept on by -D_GLIBCXX_ASSERTIONS,
+// stops murv at once: there is no C library to print the message with.
+void std::__glibcxx_assert_fail(const char *, int, const char *, const char *) noexcept
+{
+	__builtin_trap();
+}
+#endif
