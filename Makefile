@@ -1,11 +1,13 @@
 # A thin front for CMake: `make`, `make test`, `make demo`, `make install`,
 # `make package`, `make package-test`; SANITIZE=1, `make valgrind`,
-# `make fuzz`, `make bench`; `make windows`, `make arm64`, `make dos`,
-# `make dos-package`.
+# `make fuzz`, `make bench`; `make windows`, `make arm64`, `make riscv64`,
+# `make dos` and `make windows-package`, `make arm64-package`,
+# `make riscv64-package`, `make dos-package`.
 PREFIX ?= /usr/local
 BUILD ?= build
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 600
+JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 
 # `make test SANITIZE=1` builds and tests with ASan and UBSan, apart.
 ifeq ($(SANITIZE),1)
@@ -13,20 +15,35 @@ BUILD := build-sanitize
 override CMAKE_FLAGS += -DMURV_SANITIZE=ON -DMURV_LIBC=ON -DMURV_STATIC=OFF
 endif
 
-all: $(BUILD)/Makefile
+# $(call configure,DIR,ARGUMENTS) configures DIR with ARGUMENTS and then
+# CMAKE_FLAGS, unless its cache was made from the same, and the same CXX,
+# CXXFLAGS and LDFLAGS, last time. Any change starts a fresh cache, so that
+# an option dropped from CMAKE_FLAGS goes back to its default; and a
+# toolchain file is given only to a fresh cache, which reads it (another
+# warns that it went unused).
+configure = @set -- $(2) $(CMAKE_FLAGS); \
+	made="$$* CXX=$${CXX-} CXXFLAGS=$${CXXFLAGS-} LDFLAGS=$${LDFLAGS-}"; \
+	if [ ! -f $(1)/CMakeCache.txt ] || [ "$$made" != "$$(cat $(1)/configured-by-make 2>/dev/null)" ]; then \
+		rm -rf $(1)/CMakeCache.txt $(1)/CMakeFiles $(1)/configured-by-make; \
+		echo "cmake -S . -B $(1) $$*"; \
+		cmake -S . -B $(1) "$$@" && printf '%s\n' "$$made" > $(1)/configured-by-make; \
+	fi
+
+all:
+	$(call configure,$(BUILD),-DCMAKE_INSTALL_PREFIX=$(PREFIX))
 	cmake --build $(BUILD) --parallel
 
-$(BUILD)/Makefile:
-	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
-
+# The suites run side by side; a summary of any skipped for want of a tool
+# follows (tests/skipped.cmake).
 test: all
-	ctest --test-dir $(BUILD) --output-on-failure
+	ctest --test-dir $(BUILD) --output-on-failure --parallel $(JOBS)
 
 demo: all
 	sh examples/menu.sh $(BUILD)/murv
 
+# Installs the binary stripped of its symbols and debugging information.
 install: all
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 # Removes what the last `make install` from this build put in place; give it
 # the same DESTDIR.
@@ -41,23 +58,38 @@ package: all
 # Installs the package, runs murv and man from it, runs lintian, purges it.
 # Needs root.
 package-test: package
-	sh tests/package_test.sh $(BUILD)/murv_*.deb
+	sh tests/package_test.sh install $(BUILD)/murv_*.deb
 
 # murv.exe for Windows, cross-built with mingw-w64.
 windows:
-	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-		-DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	$(call configure,build-windows,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DBUILD_TESTING=OFF)
 	cmake --build build-windows --parallel
 
-# murv for Linux arm64, cross-built with Debian's g++-aarch64-linux-gnu.
+# build-windows/murv-VERSION-win64.zip: murv.exe, MURV.TXT, LICENSE.TXT,
+# menu.bat (needs mandoc and zip).
+windows-package: windows
+	cmake --build build-windows --target windows_package
+
+# murv for Linux arm64 and riscv64, cross-built with Debian's
+# g++-aarch64-linux-gnu and g++-riscv64-linux-gnu.
 arm64:
-	cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-		-DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	$(call configure,build-arm64,-DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DBUILD_TESTING=OFF)
 	cmake --build build-arm64 --parallel
+
+riscv64:
+	$(call configure,build-riscv64,-DCMAKE_TOOLCHAIN_FILE=cmake/riscv64-linux-gnu.cmake -DBUILD_TESTING=OFF)
+	cmake --build build-riscv64 --parallel
+
+# Their Debian packages, in build-arm64 and build-riscv64.
+arm64-package: arm64
+	cd build-arm64 && cpack
+
+riscv64-package: riscv64
+	cd build-riscv64 && cpack
 
 # murv.com for DOS, built by the host's g++ for real mode.
 dos:
-	cmake -S . -B build-dos -DCMAKE_TOOLCHAIN_FILE=cmake/dos-i386.cmake $(CMAKE_FLAGS)
+	$(call configure,build-dos,-DCMAKE_TOOLCHAIN_FILE=cmake/dos-i386.cmake)
 	cmake --build build-dos --parallel
 
 # build-dos/murv.zip, a FreeDOS package (needs mandoc and zip).
@@ -67,23 +99,26 @@ dos-package: dos
 # The end-to-end and fault suites under valgrind's memcheck, on a dynamic
 # C-library build.
 valgrind:
-	cmake -S . -B build-valgrind -DMURV_LIBC=ON -DMURV_STATIC=OFF $(CMAKE_FLAGS)
+	$(call configure,build-valgrind,-DMURV_LIBC=ON -DMURV_STATIC=OFF)
 	cmake --build build-valgrind --parallel
-	ctest --test-dir build-valgrind -L valgrind --output-on-failure --parallel 2
+	ctest --test-dir build-valgrind -L valgrind --output-on-failure --parallel $(JOBS)
 
 # Fuzzes the reader and the matcher for FUZZ_SECONDS, from the seeds in
 # tests/fuzz_corpus; new finds go to build-fuzz/corpus.
+fuzz: export CXX = clang++
 fuzz:
-	CXX=clang++ cmake -S . -B build-fuzz -DMURV_FUZZ=ON -DMURV_LIBC=ON -DMURV_STATIC=OFF
+	$(call configure,build-fuzz,-DMURV_FUZZ=ON -DMURV_LIBC=ON -DMURV_STATIC=OFF)
 	cmake --build build-fuzz --target murv_fuzz
 	mkdir -p build-fuzz/corpus
 	build-fuzz/tests/murv_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 		build-fuzz/corpus tests/fuzz_corpus
 
 clean:
-	rm -rf $(BUILD) build build-sanitize build-valgrind build-fuzz build-windows build-dos build-arm64 build-clang
+	rm -rf $(BUILD) build build-sanitize build-valgrind build-fuzz build-windows build-dos \
+		build-arm64 build-riscv64 build-clang
 
 bench: all
 	cmake --build $(BUILD) --target bench
 
-.PHONY: all test demo install uninstall package clean bench fuzz valgrind windows dos dos-package arm64 package-test
+.PHONY: all test demo install uninstall package package-test clean bench fuzz valgrind \
+	windows windows-package arm64 arm64-package riscv64 riscv64-package dos dos-package
