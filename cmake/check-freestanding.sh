@@ -27,9 +27,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 "$nm" --defined-only "$@" >"$tmp/nm-defined" || refuse "nm failed on its objects"
 "$nm" -u "$@" >"$tmp/nm-used" || refuse "nm failed on its objects"
-# What the linker itself defines counts as defined.
-{ awk 'NF == 3 { print $3 }' "$tmp/nm-defined"; echo __init_array_start; echo __init_array_end; } |
-	sort -u >"$tmp/defined"
+awk 'NF == 3 { print $3 }' "$tmp/nm-defined" | sort -u >"$tmp/defined"
 awk 'NF == 2 { print $2 }' "$tmp/nm-used" | sort -u >"$tmp/used"
 missing=$(comm -23 "$tmp/used" "$tmp/defined")
 [ -z "$missing" ] || refuse "uses symbols nothing defines: $(echo $missing)"

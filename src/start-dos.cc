@@ -20,7 +20,6 @@ extern const unsigned char psp_command_tail[]; // a length byte, the text, CR
 		tail.remove_suffix(tail.size() - end);
 	int argc = 1 + split_command_tail(tail, storage, std::span(argv).subspan(1));
 
-	run_constructors();
 	dos::exit(static_cast<unsigned char>(run_main(argc, argv)));
 }
 }
