@@ -33,10 +33,13 @@ all:
 	$(call configure,$(BUILD),-DCMAKE_INSTALL_PREFIX=$(PREFIX))
 	cmake --build $(BUILD) --parallel
 
-# The suites run side by side; a summary of any skipped for want of a tool
-# follows (tests/skipped.cmake).
+# The suites run side by side; then the skipped ones, each with its reason
+# (ctest shows no output of a skipped test).
 test: all
-	ctest --test-dir $(BUILD) --output-on-failure --parallel $(JOBS)
+	@echo "ctest --test-dir $(BUILD) --output-on-failure --parallel $(JOBS)"
+	@status=0; ctest --test-dir $(BUILD) --output-on-failure --parallel $(JOBS) \
+		--output-junit junit.xml || status=$$?; \
+	cmake -DJUNIT=$(BUILD)/junit.xml -P tests/skipped.cmake; exit $$status
 
 demo: all
 	sh examples/menu.sh $(BUILD)/murv

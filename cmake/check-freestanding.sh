@@ -21,11 +21,13 @@ echo "$headers" | grep -qE ' (DYNAMIC|INTERP) ' && refuse "is dynamic, and no lo
 lists=$("$readelf" -SW "$bin" | sed -n 's/^ *\[ *[0-9]*\]//p' |
 	awk '$1 ~ /^\.(preinit_array|init_array|fini_array|ctors|dtors)$/ && $5 !~ /^0+$/ { print $1 }')
 [ -z "$lists" ] || refuse "has $(echo $lists), and no start code runs them"
-# The objects, not the binary: the linker leaves an unresolved weak symbol
-# out of a static binary's table. nm reads link-time-optimised objects too.
+# What the objects use, less what they and the binary define (the linker
+# defines a few, such as riscv64's __global_pointer$): the linker leaves an
+# unresolved weak symbol out of a static binary's table, so only the
+# objects show it. nm reads link-time-optimised objects too.
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-"$nm" --defined-only "$@" >"$tmp/nm-defined" || refuse "nm failed on its objects"
+"$nm" --defined-only "$bin" "$@" >"$tmp/nm-defined" || refuse "nm failed on it or its objects"
 "$nm" -u "$@" >"$tmp/nm-used" || refuse "nm failed on its objects"
 awk 'NF == 3 { print $3 }' "$tmp/nm-defined" | sort -u >"$tmp/defined"
 awk 'NF == 2 { print $2 }' "$tmp/nm-used" | sort -u >"$tmp/used"

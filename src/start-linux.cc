@@ -31,4 +31,20 @@ asm(".text\n"
     "	mov sp, x1\n"
     "	bl start_c\n"
     "	brk #0\n");
+#elif defined(__riscv)
+// gp first: the linker turns accesses near __global_pointer$ into ones
+// relative to gp.
+asm(".text\n"
+    ".globl _start\n"
+    "_start:\n"
+    "	.option push\n"
+    "	.option norelax\n"
+    "	lla gp, __global_pointer$\n"
+    "	.option pop\n"
+    "	li fp, 0\n"
+    "	li ra, 0\n"
+    "	mv a0, sp\n"
+    "	andi sp, sp, -16\n"
+    "	call start_c\n"
+    "	unimp\n");
 #endif

@@ -21,9 +21,13 @@ struct pollfd {
 	short events, revents;
 };
 
-// The kernel's struct sigaction on x86_64 and arm64.
+// The kernel's struct sigaction: riscv64 has no restorer.
 struct sigaction {
-	unsigned long handler, flags = 0, restorer = 0, mask = 0;
+	unsigned long handler, flags = 0;
+#if !defined(__riscv)
+	unsigned long restorer = 0;
+#endif
+	unsigned long mask = 0;
 };
 
 // The kernel's termios; only the local modes are looked at.
@@ -59,7 +63,8 @@ inline long poll(pollfd *p)
 {
 	return call(nr_poll, reinterpret_cast<long>(p), 1, -1);
 }
-#elif defined(__aarch64__)
+#elif defined(__aarch64__) || (defined(__riscv) && __riscv_xlen == 64)
+// The generic numbers, which both use.
 enum number : long {
 	nr_ioctl = 29,
 	nr_lseek = 62,
@@ -70,6 +75,7 @@ enum number : long {
 	nr_rt_sigaction = 134,
 };
 
+#if defined(__aarch64__)
 inline long call(long n, long a = 0, long b = 0, long c = 0, long d = 0, long e = 0)
 {
 	register long x8 asm("x8") = n, x0 asm("x0") = a, x1 asm("x1") = b, x2 asm("x2") = c,
@@ -77,8 +83,17 @@ inline long call(long n, long a = 0, long b = 0, long c = 0, long d = 0, long e 
 	asm volatile("svc 0" : "+r"(x0) : "r"(x8), "r"(x1), "r"(x2), "r"(x3), "r"(x4) : "memory");
 	return x0;
 }
+#else
+inline long call(long n, long a = 0, long b = 0, long c = 0, long d = 0, long e = 0)
+{
+	register long a7 asm("a7") = n, a0 asm("a0") = a, a1 asm("a1") = b, a2 asm("a2") = c,
+			 a3 asm("a3") = d, a4 asm("a4") = e;
+	asm volatile("ecall" : "+r"(a0) : "r"(a7), "r"(a1), "r"(a2), "r"(a3), "r"(a4) : "memory");
+	return a0;
+}
+#endif
 
-// Waits with no time-out for `p->events`; arm64 has only ppoll.
+// Waits with no time-out for `p->events`; the generic table has only ppoll.
 inline long poll(pollfd *p)
 {
 	return call(nr_ppoll, reinterpret_cast<long>(p), 1, 0, 0, 8);

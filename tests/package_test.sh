@@ -1,31 +1,123 @@
 #!/bin/sh
-# Installs the Debian package, runs murv from PATH, finds its man page, runs
-# lintian and purges the package. Needs root.
-# usage: package_test.sh PACKAGE.deb
+# Builds and checks murv's packages.
+# usage: package_test.sh install PACKAGE.deb
+#   installs the Debian package, runs murv from PATH, finds its man page,
+#   runs lintian and purges the package (needs root; `make package-test`);
+# usage: package_test.sh windows|arm64|riscv64 SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
+#   cross-builds the Windows zip or the Debian package for arm64 or riscv64
+#   in BUILD_DIR and checks what is in it; never installs anything. Exits
+#   with 77 (skipped) when a tool it needs is missing.
 set -eu
-deb=$(realpath "$1")
-
-dpkg -i "$deb"
-trap 'dpkg --purge murv >/dev/null' EXIT
+kind=$1
+shift
 
 fail() {
-	echo "package_test: $*" >&2
+	echo "package_test $kind: $*"
 	exit 1
 }
 
-# Run from PATH, away from the build tree.
-cd /
-[ "$(command -v murv)" = /usr/bin/murv ] || fail "murv is not /usr/bin/murv"
-murv | head -n 1 | grep -qx 'Usage: ' || fail "no usage text"
-status=0
-printf 'n\n' | murv '1;1' Y N >/dev/null || status=$?
-[ "$status" = 2 ] || fail "answer n gave status $status, not 2"
-man -w murv | grep -q 'murv\.1' || fail "man -w murv finds no page"
+need() {
+	for tool in "$@"; do
+		if ! command -v "$tool" >/dev/null; then
+			echo "$kind package tests skipped: $tool not found ($why)"
+			exit 77
+		fi
+	done
+}
 
-# lintian exits non-zero on errors; warnings are shown.
-lintian --fail-on error "$deb"
+# configure TOOLCHAIN: configures and builds the cross build; the toolchain
+# file only for a new cache, as a cache that has one warns that it went
+# unused.
+configure() {
+	toolchain=$1
+	shift
+	[ -f "$build/CMakeCache.txt" ] || set -- -DCMAKE_TOOLCHAIN_FILE="$src/cmake/$toolchain" "$@"
+	cmake -S "$src" -B "$build" -DBUILD_TESTING=OFF "$@" >/dev/null
+	cmake --build "$build" --parallel >/dev/null
+}
 
-dpkg --purge murv
-trap - EXIT
-[ ! -e /usr/bin/murv ] || fail "purge left /usr/bin/murv"
-echo "package_test: ok"
+case $kind in
+install)
+	deb=$(realpath "$1")
+	dpkg -i "$deb"
+	trap 'dpkg --purge murv >/dev/null' EXIT
+	# Run from PATH, away from the build tree.
+	cd /
+	[ "$(command -v murv)" = /usr/bin/murv ] || fail "murv is not /usr/bin/murv"
+	murv | head -n 1 | grep -qx 'Usage: ' || fail "no usage text"
+	status=0
+	printf 'n\n' | murv '1;1' Y N >/dev/null || status=$?
+	[ "$status" = 2 ] || fail "answer n gave status $status, not 2"
+	man -w murv | grep -q 'murv\.1' || fail "man -w murv finds no page"
+	# lintian exits non-zero on errors; warnings are shown.
+	lintian --fail-on error "$deb"
+	dpkg --purge murv
+	trap - EXIT
+	[ ! -e /usr/bin/murv ] || fail "purge left /usr/bin/murv"
+	;;
+windows)
+	src=$1
+	build=$2
+	shift 2
+	why="Debian: g++-mingw-w64-x86-64 mandoc zip"
+	need x86_64-w64-mingw32-g++ mandoc zip python3
+	configure mingw-w64-x86_64.cmake "$@"
+	cmake --build "$build" --target windows_package >/dev/null
+	# The names, CR LF and nothing else as line ends in the text files (and
+	# no overstrikes left in the manual), and murv.exe as built.
+	python3 - "$build"/murv-*-win64.zip "$build/murv.exe" <<'END' || fail "wrong zip"
+import re, sys, zipfile
+zip = zipfile.ZipFile(sys.argv[1])
+names = ["murv.exe", "MURV.TXT", "LICENSE.TXT", "menu.bat"]
+if zip.namelist() != names:
+    sys.exit("holds %s, not %s" % (zip.namelist(), names))
+for name in names[1:]:
+    text = zip.read(name)
+    if not text.endswith(b"\r\n") or re.search(rb"(?<!\r)\n|\r(?!\n)|\x08", text):
+        sys.exit(name + " has a line end other than CR LF, or an overstrike")
+if b"murv" not in zip.read("MURV.TXT") or b"MIT" not in zip.read("LICENSE.TXT"):
+    sys.exit("MURV.TXT or LICENSE.TXT is not what it is named")
+with open(sys.argv[2], "rb") as exe:
+    if zip.read("murv.exe") != exe.read():
+        sys.exit("murv.exe differs from " + sys.argv[2])
+END
+	;;
+arm64 | riscv64)
+	src=$1
+	build=$2
+	shift 2
+	# (GNU's name for the architecture, the machine readelf names)
+	case $kind in
+	arm64) arch=aarch64 machine=AArch64 ;;
+	riscv64) arch=riscv64 machine=RISC-V ;;
+	esac
+	why="Debian: g++-$arch-linux-gnu dpkg-dev lintian"
+	need "$arch-linux-gnu-g++" "$arch-linux-gnu-readelf" cpack dpkg-deb dpkg-architecture lintian
+	configure "$arch-linux-gnu.cmake" "$@"
+	rm -f "$build"/murv_*.deb
+	(cd "$build" && cpack >/dev/null)
+	deb=$(echo "$build"/murv_*_"$kind".deb)
+	[ -f "$deb" ] || fail "no package for $kind in $build"
+	[ "$(dpkg-deb -f "$deb" Architecture)" = "$kind" ] || fail "$deb is not for $kind"
+	contents=$(dpkg-deb -c "$deb")
+	for path in ./usr/bin/murv ./usr/share/man/man1/murv.1.gz ./usr/share/doc/murv/copyright; do
+		echo "$contents" | grep -q " $path\$" || fail "$deb has no $path"
+	done
+	tmp=$(mktemp -d)
+	trap 'rm -rf "$tmp"' EXIT
+	dpkg-deb -x "$deb" "$tmp"
+	"$arch-linux-gnu-readelf" -h "$tmp/usr/bin/murv" | grep -Eq "Machine: +$machine\$" ||
+		fail "usr/bin/murv is not a program for $kind"
+	"$arch-linux-gnu-readelf" -S "$tmp/usr/bin/murv" | grep -q ' \.symtab ' &&
+		fail "usr/bin/murv is not stripped"
+	# No error and no warning (its warning against running as root goes to
+	# standard error).
+	lintian --fail-on error,warning "$deb" >"$tmp/lintian" 2>/dev/null || status=$?
+	cat "$tmp/lintian"
+	[ "${status-0}" = 0 ] && ! grep -q '^[EW]:' "$tmp/lintian" || fail "lintian finds fault with $deb"
+	;;
+*)
+	fail "no such package"
+	;;
+esac
+echo "package_test $kind: ok"

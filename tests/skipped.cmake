@@ -1,27 +1,31 @@
-# Run by ctest after the tests (CTEST_CUSTOM_POST_TEST): names each suite of
-# the last run that printed a line saying it was skipped, with that line,
-# since ctest itself shows no output of a skipped test. Reads only
-# Testing/Temporary/LastTest.log in the current directory.
-# usage: cmake -P skipped.cmake
-set(log Testing/Temporary/LastTest.log)
-if(NOT EXISTS ${log})
+# After a test run (`make test`), names each suite that skipped, with what
+# it printed, which says why: ctest itself shows no output of a skipped
+# test. Reads the run's JUnit report and nothing else.
+# usage: cmake -DJUNIT=FILE -P skipped.cmake
+if(NOT EXISTS "${JUNIT}")
   return()
 endif()
-file(STRINGS ${log} lines)
-set(name "")
-set(in_output OFF)
+file(READ "${JUNIT}" xml)
+string(REGEX MATCHALL "<testcase [^>]*>.*</testcase>" cases "${xml}")
+string(REPLACE "</testcase>" "</testcase>;" cases "${cases}")
 set(report "")
-foreach(line IN LISTS lines)
-  if(line MATCHES "^[0-9]+/[0-9]+ Test: (.*)$")
+foreach(case IN LISTS cases)
+  if(case MATCHES "<skipped" AND case MATCHES "name=\"([^\"]*)\"")
     set(name "${CMAKE_MATCH_1}")
-  elseif(line STREQUAL "Output:")
-    set(in_output ON)
-  elseif(line STREQUAL "<end of output>")
-    set(in_output OFF)
-  elseif(in_output AND line MATCHES "[Ss]kipped")
-    string(APPEND report "  ${name}: ${line}\n")
+    set(out "")
+    if(case MATCHES "<system-out>([^<]*)</system-out>")
+      set(out "${CMAKE_MATCH_1}")
+    endif()
+    string(REGEX REPLACE "\n+$" "" out "${out}")
+    string(REPLACE "&lt;" "<" out "${out}")
+    string(REPLACE "&gt;" ">" out "${out}")
+    string(REPLACE "&quot;" "\"" out "${out}")
+    string(REPLACE "&apos;" "'" out "${out}")
+    string(REPLACE "&amp;" "&" out "${out}")
+    string(REPLACE "\n" "\n    " out "${out}")
+    string(APPEND report "  ${name}: ${out}\n")
   endif()
 endforeach()
 if(report)
-  message("Skipped, with the reason each gave:\n${report}")
+  message("Skipped, each with what it said:\n${report}")
 endif()

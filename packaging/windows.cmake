@@ -1,0 +1,25 @@
+# `make windows-package`: murv-VERSION-win64.zip in the Windows build, with
+# murv.exe as built, the manual as text (MURV.TXT), the licence
+# (LICENSE.TXT) and the example menu.bat, all at the top, the text files
+# with CR LF line ends. Needs mandoc and zip.
+set(murv_zip_root ${CMAKE_BINARY_DIR}/zip)
+set(murv_zip ${CMAKE_BINARY_DIR}/murv-${PROJECT_VERSION}-win64.zip)
+find_program(MANDOC_COMMAND mandoc)
+find_program(ZIP_COMMAND zip)
+set(murv_text ${PROJECT_SOURCE_DIR}/packaging/dos-text.cmake)
+add_custom_command(OUTPUT ${murv_zip}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${murv_zip_root} ${murv_zip}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${murv_zip_root}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:murv> ${murv_zip_root}/murv.exe
+  COMMAND ${CMAKE_COMMAND} -DMANDOC=${MANDOC_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/src/murv.1
+    -DOUT=${murv_zip_root}/MURV.TXT -P ${murv_text}
+  COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/LICENSE -DOUT=${murv_zip_root}/LICENSE.TXT
+    -P ${murv_text}
+  COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/examples/menu.bat
+    -DOUT=${murv_zip_root}/menu.bat -P ${murv_text}
+  COMMAND cd ${murv_zip_root} && ${ZIP_COMMAND} -q -X -9 ${murv_zip} murv.exe MURV.TXT
+    LICENSE.TXT menu.bat
+  DEPENDS murv ${PROJECT_SOURCE_DIR}/src/murv.1 ${PROJECT_SOURCE_DIR}/LICENSE
+    ${PROJECT_SOURCE_DIR}/examples/menu.bat ${murv_text}
+  VERBATIM)
+add_custom_target(windows_package DEPENDS ${murv_zip})
