@@ -3,10 +3,12 @@
 # usage: package_test.sh install PACKAGE.deb
 #   installs the Debian package, runs murv from PATH, finds its man page,
 #   runs lintian and purges the package (needs root; `make package-test`);
-# usage: package_test.sh windows|arm64|riscv64 SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
-#   cross-builds the Windows zip or the Debian package for arm64 or riscv64
-#   in BUILD_DIR and checks what is in it; never installs anything. Exits
-#   with 77 (skipped) when a tool it needs is missing.
+# usage: package_test.sh windows SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
+# usage: package_test.sh deb ARCH NAME SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
+#   cross-builds the Windows zip, or the Debian package for the
+#   architecture GNU calls ARCH and Debian NAME (aarch64 and arm64), in
+#   BUILD_DIR and checks what is in it; never installs anything. Exits with
+#   77 (skipped) when a tool it needs is missing.
 set -eu
 kind=$1
 shift
@@ -82,34 +84,31 @@ with open(sys.argv[2], "rb") as exe:
         sys.exit("murv.exe differs from " + sys.argv[2])
 END
 	;;
-arm64 | riscv64)
-	src=$1
-	build=$2
-	shift 2
-	# (GNU's name for the architecture, the machine readelf names)
-	case $kind in
-	arm64) arch=aarch64 machine=AArch64 ;;
-	riscv64) arch=riscv64 machine=RISC-V ;;
-	esac
+deb)
+	arch=$1
+	name=$2
+	src=$3
+	build=$4
+	shift 4
+	kind=$name
 	why="Debian: g++-$arch-linux-gnu dpkg-dev lintian"
-	need "$arch-linux-gnu-g++" "$arch-linux-gnu-readelf" cpack dpkg-deb dpkg-architecture lintian
+	need "$arch-linux-gnu-g++" "$arch-linux-gnu-strip" cpack dpkg-deb dpkg-architecture lintian
 	configure "$arch-linux-gnu.cmake" "$@"
 	rm -f "$build"/murv_*.deb
 	(cd "$build" && cpack >/dev/null)
-	deb=$(echo "$build"/murv_*_"$kind".deb)
-	[ -f "$deb" ] || fail "no package for $kind in $build"
-	[ "$(dpkg-deb -f "$deb" Architecture)" = "$kind" ] || fail "$deb is not for $kind"
+	deb=$(echo "$build"/murv_*_"$name".deb)
+	[ -f "$deb" ] || fail "no package for $name in $build"
+	[ "$(dpkg-deb -f "$deb" Architecture)" = "$name" ] || fail "$deb is not for $name"
 	contents=$(dpkg-deb -c "$deb")
 	for path in ./usr/bin/murv ./usr/share/man/man1/murv.1.gz ./usr/share/doc/murv/copyright; do
 		echo "$contents" | grep -q " $path\$" || fail "$deb has no $path"
 	done
+	# The binary is the build's, stripped.
 	tmp=$(mktemp -d)
 	trap 'rm -rf "$tmp"' EXIT
 	dpkg-deb -x "$deb" "$tmp"
-	"$arch-linux-gnu-readelf" -h "$tmp/usr/bin/murv" | grep -Eq "Machine: +$machine\$" ||
-		fail "usr/bin/murv is not a program for $kind"
-	"$arch-linux-gnu-readelf" -S "$tmp/usr/bin/murv" | grep -q ' \.symtab ' &&
-		fail "usr/bin/murv is not stripped"
+	"$arch-linux-gnu-strip" -o "$tmp/murv" "$build/murv"
+	cmp -s "$tmp/murv" "$tmp/usr/bin/murv" || fail "usr/bin/murv is not $build/murv stripped"
 	# No error and no warning (its warning against running as root goes to
 	# standard error).
 	lintian --fail-on error,warning "$deb" >"$tmp/lintian" 2>/dev/null || status=$?
