@@ -91,7 +91,8 @@ def run_until_done(args, data, cwd, env):
         out, _ = p.communicate(timeout=DEADLINE)
     except subprocess.TimeoutExpired:
         os.killpg(p.pid, signal.SIGKILL)
-        p.communicate()
+        p.stdout.close()
+        p.wait()
         return None
     return p.returncode, out.decode("latin-1").replace("\r", "")
 
@@ -106,16 +107,35 @@ def shell_env():
                 PATH=os.path.dirname(MURV) + os.pathsep + os.environ["PATH"])
 
 
+WINE_ENV = dict(os.environ, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
+                WINEPREFIX=os.path.join(WINDOWS_BUILD, "wineprefix"))
+WINE_MISSING = ("wine not found" if not shutil.which("wineserver") else
+                "%s not built (the windows suite builds it)" % MURV_EXE
+                if not os.path.exists(MURV_EXE) else None)
+
+
+def setUpModule():
+    # One wineserver for every run, and wine's own helper programs started
+    # once with nowhere to write: started by a run, they would hold its
+    # output open after it ends.
+    if not WINE_MISSING:
+        quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                     stderr=subprocess.DEVNULL, env=WINE_ENV)
+        subprocess.run(["wineserver", "-p"], check=True, **quiet)
+        subprocess.run(["wine", "cmd", "/c", "exit"], **quiet)
+
+
+def tearDownModule():
+    if not WINE_MISSING:
+        subprocess.run(["wineserver", "-k"], env=WINE_ENV)
+
+
 def wine_or_skip(case):
     """The environment for wine with the windows suite's prefix; skips
     `case` when wine or murv.exe is missing."""
-    if not shutil.which("wine"):
-        case.skipTest("batch files not run: wine not found")
-    if not os.path.exists(MURV_EXE):
-        case.skipTest("batch files not run: %s not built (the windows suite builds it)"
-                      % MURV_EXE)
-    return dict(os.environ, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
-                WINEPREFIX=os.path.join(WINDOWS_BUILD, "wineprefix"))
+    if WINE_MISSING:
+        case.skipTest("batch files not run: " + WINE_MISSING)
+    return WINE_ENV
 
 
 def loops_without_a_way_out(text):
