@@ -19,7 +19,7 @@ import sys
 import tempfile
 import unittest
 
-from descriptors import file_holding
+from harness import file_holding
 
 SOURCE, MURV, WINDOWS_BUILD = (os.path.abspath(a) for a in sys.argv[1:4])
 MURV_EXE = os.path.join(WINDOWS_BUILD, "murv.exe")
