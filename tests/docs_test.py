@@ -19,11 +19,10 @@ import sys
 import tempfile
 import unittest
 
-from harness import file_holding
+from harness import DEADLINE, file_holding
 
 SOURCE, MURV, WINDOWS_BUILD = (os.path.abspath(a) for a in sys.argv[1:4])
 MURV_EXE = os.path.join(WINDOWS_BUILD, "murv.exe")
-DEADLINE = 30  # seconds for one run; wine's first start is the slowest
 
 # (kind, text that picks the snippets, standard input, status or None for
 # a batch file, how the last line of the output ends). Every snippet must
@@ -114,19 +113,23 @@ WINE_MISSING = ("wine not found" if not shutil.which("wineserver") else
                 if not os.path.exists(MURV_EXE) else None)
 
 
+wineserver_started = False
+
+
 def setUpModule():
     # One wineserver for every run, and wine's own helper programs started
     # once with nowhere to write: started by a run, they would hold its
-    # output open after it ends.
+    # output open after it ends. A server already running is used as it is.
+    global wineserver_started
     if not WINE_MISSING:
         quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                      stderr=subprocess.DEVNULL, env=WINE_ENV)
-        subprocess.run(["wineserver", "-p"], check=True, **quiet)
+        wineserver_started = subprocess.run(["wineserver", "-p"], **quiet).returncode == 0
         subprocess.run(["wine", "cmd", "/c", "exit"], **quiet)
 
 
 def tearDownModule():
-    if not WINE_MISSING:
+    if wineserver_started:
         subprocess.run(["wineserver", "-k"], env=WINE_ENV)
 
 
