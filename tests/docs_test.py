@@ -239,7 +239,8 @@ class Menus(unittest.TestCase):
         cases = [([menu], b"", 1, "No answer after three tries."),
                  ([menu], b"c\n\nq\n", 0, "One coffee, coming up."),
                  (["sh", menu, MURV], b"", 1, "No answer after three tries."),
-                 (["sh", menu, MURV], b"j\n\nq\n", 0, "One juice, coming up.")]
+                 (["sh", menu, MURV], b"j\n\nq\n", 0, "One juice, coming up."),
+                 ([menu, "/nowhere/murv"], b"", 127, "/nowhere/murv not found")]
         with tempfile.TemporaryDirectory() as cwd:
             for args, data, status, words in cases:
                 with self.subTest(args=args[0], input=data):
