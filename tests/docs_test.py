@@ -249,7 +249,6 @@ class Menus(unittest.TestCase):
                     self.assertEqual(got[0], status, got[1][-300:])
                     self.assertIn(words, got[1], got[1][-300:])
 
-
     def test_batch_menu_gives_up_on_a_line_of_its_own(self):
         # After an ended input the cursor still stands in the answer field.
         env = wine_or_skip(self)
