@@ -13,6 +13,7 @@ import shlex
 import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
 from terminal_test import PaneCase, tmux, wait_for
@@ -24,6 +25,7 @@ DEADLINE = 90
 # cursor to that cell, where it stands before murv.exe has started.
 START = (0, 0)
 EXE = os.path.abspath(sys.argv[1])
+MINGW_CC = "x86_64-w64-mingw32-gcc"
 # Arguments reach wine in UTF-8, and tmux sends UTF-8 keys.
 ENV = dict(WINEDEBUG="-all", WINEPREFIX=os.path.join(os.path.dirname(EXE), "wineprefix"),
            WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
@@ -100,6 +102,32 @@ class Cursor(WinePane):
                 self.setUp()
 
 
+class ConsoleMode(WinePane):
+    def test_mode_changed_only_for_sequences_and_put_back(self):
+        # console_mode_probe.exe runs murv.exe in its console and watches
+        # the output mode. (position, cursor, whether the mode changed)
+        probe_dir = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, probe_dir)
+        probe = os.path.join(probe_dir, "probe.exe")
+        subprocess.run([MINGW_CC, "-O2", "-o", probe,
+                        os.path.join(os.path.dirname(__file__), "console_mode_probe.c")],
+                       check=True)
+        cases = [("5;10", (9, 4), "unchanged"), ("5;10x", (6, 0), "changed")]
+        for position, cursor, during in cases:
+            with self.subTest(position=position):
+                report = os.path.join(self.dir, "report.txt")
+                child = "%s %s Y N" % (windows_path(EXE), position)
+                self.ask("MURV_CHILD=%s wine %s %s" % (shlex.quote(child), shlex.quote(probe),
+                                                       shlex.quote(windows_path(report))),
+                         cursor, "y", "0")
+                with open(report) as f:
+                    got = dict(field.split("=") for field in f.read().split())
+                self.assertEqual((got["during"], got["after"], got["status"]),
+                                 (during, got["before"], "1"))
+                self.tearDown()
+                self.setUp()
+
+
 class CodePage(WinePane):
     def test_reply_typed_in_the_console_code_page(self):
         # (the console's code page, answers, typed, status). The answers come
@@ -124,7 +152,7 @@ class CodePage(WinePane):
 
 
 if __name__ == "__main__":
-    for tool in ("tmux", "wine", "wineserver"):
+    for tool in ("tmux", "wine", "wineserver", MINGW_CC):
         if shutil.which(tool) is None:
             print("wine terminal tests skipped: %s not found" % tool)
             sys.exit(77)
