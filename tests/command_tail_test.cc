@@ -1,3 +1,5 @@
+// The command-line splitter against a table, and at its limits.
+
 #include "command_tail.h"
 
 #include <gtest/gtest.h>
