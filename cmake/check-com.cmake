@@ -2,7 +2,7 @@
 # 100h of one 64 KiB segment and starts it with the stack pointer at FFFEh,
 # so the file, then .bss, then the deepest stack the program can reach must
 # all fit below that. The stack bound is the sum of every function's frame
-# (murv has no recursion and no frame of run-time size), with room for the
+# (murv has no recursion and no frame of unbounded size), with room for the
 # interrupt handlers that run on the program's stack.
 # usage: cmake -DCOM=x.com -DELF=x.elf -DNM=nm -DLTO_FRAMES=x.su
 #          -DOBJECT_FRAMES=y.su -P check-com.cmake
@@ -24,7 +24,8 @@ foreach(frames ${LTO_FRAMES} ${OBJECT_FRAMES})
   endif()
   file(STRINGS ${frames} lines)
   foreach(line ${lines})
-    if(NOT line MATCHES "\t([0-9]+)\tstatic$")
+    # A bounded frame's figure is its bound; an unbounded one has none.
+    if(NOT line MATCHES "\t([0-9]+)\t(static|dynamic,bounded)$")
       file(REMOVE ${COM})
       message(FATAL_ERROR "${COM}: a frame of unknown size: ${line}")
     endif()
