@@ -15,19 +15,15 @@ constexpr unsigned short stdin_handle = 0, stdout_handle = 1;
 // DOS has no broken pipes to ignore.
 void console_init() {}
 
+// A DOS write takes all it is given unless the disk is full, when the rest
+// cannot go either: one write per piece, and none after a short one.
 void console_write_pieces(std::span<const std::string_view> pieces)
 {
 	for (std::string_view piece : pieces) {
-		const char *data = piece.data();
 		// Exact: nothing in the one segment is 64 KiB long.
 		auto size = static_cast<unsigned short>(piece.size());
-		while (size > 0) {
-			unsigned short n = dos::write(stdout_handle, data, size);
-			if (n == 0)
-				return;
-			data += n;
-			size -= n;
-		}
+		if (size > 0 && dos::write(stdout_handle, piece.data(), size) != size)
+			return;
 	}
 }
 
@@ -41,12 +37,10 @@ bool console_move_cursor(std::string_view position)
 	if ((dos::device_info(stdout_handle) & console_output) != console_output)
 		return false;
 	dos::bios_screen screen = dos::screen();
-	unsigned rows = screen.last_row ? screen.last_row + 1u : 25u;
-	std::optional<cell> at = parse_position(position, {rows, screen.columns});
+	std::optional<cell> at = parse_position(position, {screen.rows, screen.columns});
 	if (!at)
 		return false;
-	dos::move_cursor(screen.page, static_cast<unsigned char>(at->row - 1),
-			 static_cast<unsigned char>(at->col - 1));
+	dos::move_cursor(screen.page, at->row, at->col);
 	return true;
 }
 

@@ -30,6 +30,7 @@ extern const unsigned char psp_command_tail[]; // a length byte, the text, CR
 
 // The compiled code addresses the stack through ESP, whose upper half DOS
 // leaves as it finds it; .bss must be cleared before anything uses it.
+// start_c does not return, so it is jumped to.
 asm(".pushsection .text.start, \"ax\", @progbits\n"
     ".globl _start\n"
     "_start:\n"
@@ -40,5 +41,5 @@ asm(".pushsection .text.start, \"ax\", @progbits\n"
     "	subw %di, %cx\n"
     "	xorb %al, %al\n"
     "	rep stosb\n"
-    "	call start_c\n"
+    "	jmp start_c\n"
     ".popsection\n");

@@ -96,32 +96,44 @@ inline void seek_back_one(unsigned short handle)
 
 // The text screen as the BIOS data area at 0040h:0000h describes it.
 struct bios_screen {
-	unsigned short columns; // 0040h:004Ah
-	unsigned char last_row; // 0040h:0084h, 0 where the BIOS keeps no count
-	unsigned char page;     // 0040h:0062h, the page shown
+	unsigned columns; // 0040h:004Ah
+	unsigned rows;    // 0040h:0084h plus one, or 25 where the BIOS keeps 0
+	unsigned char page; // 0040h:0062h, the page shown
 };
 
 // FS is free for this: the compiled code uses DS, ES and SS only.
 inline bios_screen screen()
 {
 	bios_screen s;
-	asm volatile("pushw $0x40\n"
-		     "popw %%fs\n"
-		     "movw %%fs:0x4a, %0\n"
-		     "movb %%fs:0x84, %1\n"
-		     "movb %%fs:0x62, %2"
-		     : "=r"(s.columns), "=q"(s.last_row), "=q"(s.page));
+	asm("pushw $0x40\n"
+	    "popw %%fs\n"
+	    "movzwl %%fs:0x4a, %0\n"
+	    "movzbl %%fs:0x84, %1\n"
+	    "testl %1, %1\n"
+	    "jnz 1f\n"
+	    "movb $24, %b1\n"
+	    "1:\n"
+	    "incl %1\n"
+	    "movb %%fs:0x62, %2"
+	    : "=r"(s.columns), "=q"(s.rows), "=q"(s.page)
+	    :
+	    : "cc");
 	return s;
 }
 
-// int 10h AH=02h: the cursor of `page` to a cell counted from 0.
-inline void move_cursor(unsigned char page, unsigned char row, unsigned char col)
+// int 10h AH=02h: the cursor of `page` to a cell, its row and column
+// counted from 1 and at most 256.
+inline void move_cursor(unsigned char page, unsigned row, unsigned col)
 {
-	asm volatile("movb $0x02, %%ah\n"
+	asm volatile("movb %%bl, %%bh\n"
+		     "movb %%dl, %%dh\n"
+		     "movb %%cl, %%dl\n"
+		     "subw $0x101, %%dx\n"
+		     "movb $0x02, %%ah\n"
 		     "int $0x10"
-		     :
-		     : "b"(static_cast<unsigned short>(page << 8)), "d"(static_cast<unsigned short>(row << 8 | col))
-		     : "ax");
+		     : "+d"(row)
+		     : "b"(page), "c"(col)
+		     : "ax", "cc");
 }
 
 // AH=4Ch; DOS does not come back.
