@@ -7,18 +7,19 @@ set(CMAKE_BUILD_TYPE None)
 set(murv_dos_start src/start-dos.cc src/command_tail.cc src/freestanding.cc)
 
 # Code for real mode, where every 32-bit operand and address costs a prefix
-# byte: no stack realignment or frame pointer, arguments in registers (the
-# start code's one call passes none), and the whole program optimised as
-# one unit for size. The C library's stand-ins stay out of that unit, or
-# the calls that the compiler emits late would find them gone.
+# byte: no stack realignment, arguments in registers (the start code's one
+# call passes none), no frame pointer (the default at -Oz, which gcc 12
+# brings), and the whole program optimised as one unit for size. The C
+# library's stand-ins stay out of that unit, or the calls that the
+# compiler emits late would find them gone.
 check_cxx_compiler_flag(-Oz murv_have_oz)
 if(murv_have_oz)
   set(murv_dos_optimize -Oz)
 else()
-  set(murv_dos_optimize -Os)
+  set(murv_dos_optimize -Os -fomit-frame-pointer)
 endif()
 set(murv_dos_flags ${murv_dos_optimize} -mregparm=3 -mpreferred-stack-boundary=2
-  -fomit-frame-pointer -fno-expensive-optimizations -flto -flto-partition=one -fstack-usage)
+  -fno-expensive-optimizations -flto -flto-partition=one -fstack-usage)
 set_source_files_properties(src/freestanding.cc PROPERTIES COMPILE_OPTIONS "-ffreestanding;-fno-lto")
 
 # The .COM image is one read-write-execute segment, of which binutils 2.39
@@ -56,11 +57,11 @@ endfunction()
 murv_dos_program(murv ${murv_sources} src/console-dos.cc src/position.cc)
 
 # Helpers for the DOS tests, built by tests/dos_test.py.
-foreach(helper cursor stuff twice)
+foreach(helper cursor screen stuff twice)
   murv_dos_program(${helper} tests/dos/${helper}.cc)
   set_target_properties(${helper}.elf PROPERTIES EXCLUDE_FROM_ALL ON)
 endforeach()
-add_custom_target(dos_helpers DEPENDS cursor.elf stuff.elf twice.elf)
+add_custom_target(dos_helpers DEPENDS cursor.elf screen.elf stuff.elf twice.elf)
 
 # `make dos-package`: build-dos/murv.zip in the layout of a FreeDOS
 # package, with 8.3 names and DOS line ends.

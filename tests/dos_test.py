@@ -78,7 +78,7 @@ class Dos:
 
     def __init__(self):
         self.dir = tempfile.mkdtemp()
-        for com in ("murv", "cursor", "stuff", "twice"):
+        for com in ("murv", "cursor", "screen", "stuff", "twice"):
             shutil.copy(os.path.join(BUILD, com + ".com"), self.dir)
         shutil.copy(os.path.join(SOURCE, "examples", "menu.bat"), self.dir)
         self.lines = ["@echo off"]
@@ -148,6 +148,49 @@ SHARED = [
 
 SEQUENCE = re.compile(rb"\x1b\[[^f]*f")
 
+# (position, where the cursor stands after it on DOSBox's 80x25 screen).
+# DOSBox's own ANSI support clamps too, but counts each part modulo 256:
+# the rows from 256 on show that murv moved the cursor itself.
+CURSOR = [
+    ("12;30", "12;30"),
+    ("1;1", "1;1"),
+    ("25;80", "25;80"),
+    ("99;200", "25;80"),
+    ("26;81", "25;80"),
+    ("0;0", "1;1"),
+    (";5", "1;5"),
+    ("7", "7;1"),
+    ("7;", "7;1"),
+    ('""', "1;1"),
+    ("0000000000000000000012;00000000000000000030", "12;30"),
+    ("99999999999999999999;3", "25;3"),
+    ("256;256", "25;80"),
+    ("257;300", "25;80"),
+    ("65536;65537", "25;80"),
+]
+
+# (screen set up by screen.com, position, cursor after it): the size comes
+# from the BIOS data area, and 25 rows where it holds no row count.
+SCREENS = [
+    ("50", "99;200", "50;80"),
+    ("50", "300;5", "50;5"),
+    ("50", "45;10", "45;10"),
+    ("40", "99;200", "25;40"),
+    ("40", "12;41", "12;40"),
+    ("norows", "99;200", "25;80"),
+    ("norows", "7;7", "7;7"),
+]
+
+# Positions that are not plain, on the screen: written as the sequence for
+# the console's driver to interpret. (position, cursor after it)
+NOT_PLAIN = [
+    ("2J\x1b[12;30", "12;30"),  # clear the screen, then place
+    ("3;4H\x1b[9;9", "9;9"),
+]
+
+# Positions written to a file as they are, never clamped.
+REDIRECTED = ["99;200", "0;0", ";5", "2J\x1b[12;30", "1;1;1"]
+
 
 class InDosBox(unittest.TestCase):
     @classmethod
@@ -169,10 +212,25 @@ class InDosBox(unittest.TestCase):
 
         # On the screen: the cursor, and keys typed into the BIOS buffer.
         dos.file("EMPTY.TXT", b"")
-        for i, pos in enumerate(("12;30", "1;1", "25;80")):
+        for i, (pos, _) in enumerate(CURSOR):
             add("cls")
             add("murv %s Y < EMPTY.TXT" % pos)
             add("cursor > C%d.TXT" % i)
+        # A line of text first, so that the screen shows whether the whole
+        # sequence reached the driver (2J clears it) or was printed.
+        for i, (pos, _) in enumerate(NOT_PLAIN):
+            add("cls")
+            add("echo text before")
+            add("murv %s Y < EMPTY.TXT" % pos)
+            add("cursor 1 1 160 > N%d.TXT" % i)
+        for i, (screen, pos, _) in enumerate(SCREENS):
+            add("screen 25")
+            add("screen " + screen)
+            add("murv %s Y < EMPTY.TXT" % pos)
+            add("cursor > V%d.TXT" % i)
+        add("screen 25")
+        for i, pos in enumerate(REDIRECTED):
+            add("murv %s > R%d.TXT" % (pos, i))
         add("cls")
         add("stuff n~")
         add("murv 5;10 Y N")
@@ -224,9 +282,30 @@ class InDosBox(unittest.TestCase):
                 self.assertEqual(out, want)
 
     def test_cursor_placed(self):
-        for i, pos in enumerate(("12;30", "1;1", "25;80")):
+        for i, (pos, at) in enumerate(CURSOR):
             with self.subTest(position=pos):
-                self.assertEqual(self.dos.read("C%d.TXT" % i), pos.encode() + b"\r\n")
+                self.assertEqual(self.dos.read("C%d.TXT" % i), at.encode() + b"\r\n")
+
+    def test_cursor_on_other_screens(self):
+        for i, (screen, pos, at) in enumerate(SCREENS):
+            with self.subTest(screen=screen, position=pos):
+                self.assertEqual(self.dos.read("V%d.TXT" % i), at.encode() + b"\r\n")
+
+    def test_not_plain_positions_reach_the_driver(self):
+        for i, (pos, at) in enumerate(NOT_PLAIN):
+            with self.subTest(position=pos):
+                cursor, shown = self.dos.read("N%d.TXT" % i).rstrip(b"\r\n").split(b" ", 1)
+                self.assertEqual(cursor, at.encode())
+                # Nothing of the sequence printed as text on the first two rows.
+                self.assertNotIn(b"[", shown)
+                self.assertNotIn(b"\x1b", shown)
+                if pos.startswith("2J"):
+                    self.assertEqual(shown.strip(), b"")
+
+    def test_redirected_sequence_byte_for_byte(self):
+        for i, pos in enumerate(REDIRECTED):
+            with self.subTest(position=pos):
+                self.assertEqual(self.dos.read("R%d.TXT" % i), b"\x1b[" + pos.encode() + b"f")
 
     def test_typed_replies(self):
         # The echo of the answer stands at the requested cell; the rest of
