@@ -134,6 +134,12 @@ REPLIES = [
     (b'a"b"\r\n', 'a\\"b\\"', 1),
     (b"\\a b\r\n", '\\\\"a b"', 1),
     (b"1\r\n", "!", 0),
+    # Inside a quoted run two quotes give one, and the run goes on.
+    (b'say "hi"\r\n', '"say ""hi"""', 1),
+    (b'a" b\r\n', '"a"" b"', 1),
+    (b'a"b\r\n', 'x "a""b"', 2),
+    (b'"\r\n', '""""', 1),
+    (b"ab\r\n", 'a""b', 1),
 ]
 
 # (file, command line, statuses of the two calls, what is left)
