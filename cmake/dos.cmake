@@ -66,7 +66,12 @@ add_custom_target(dos_helpers DEPENDS cursor.elf screen.elf stuff.elf twice.elf)
 # `make dos-package`: build-dos/murv.zip in the layout of a FreeDOS
 # package, with 8.3 names and DOS line ends.
 set(murv_zip_root ${CMAKE_BINARY_DIR}/zip)
-configure_file(packaging/murv.lsm.in ${murv_zip_root}/APPINFO/MURV.LSM @ONLY NEWLINE_STYLE CRLF)
+file(STRINGS packaging/murv.lsm.in murv_lsm REGEX "^[^#]")
+list(JOIN murv_lsm "\n" murv_lsm)
+file(CONFIGURE OUTPUT ${murv_zip_root}/APPINFO/MURV.LSM CONTENT "${murv_lsm}\n" @ONLY
+  NEWLINE_STYLE CRLF)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS packaging/murv.lsm.in)
+configure_file(LICENSE ${murv_zip_root}/DOC/MURV/LICENSE.TXT @ONLY NEWLINE_STYLE CRLF)
 find_program(MANDOC_COMMAND mandoc)
 find_program(ZIP_COMMAND zip)
 add_custom_command(OUTPUT murv.zip
@@ -77,7 +82,8 @@ add_custom_command(OUTPUT murv.zip
     sh ${PROJECT_SOURCE_DIR}/src/murv.1 ${murv_zip_root}/DOC/MURV/MURV.TXT
   COMMAND ${CMAKE_COMMAND} -E rm -f murv.zip
   COMMAND cd ${murv_zip_root} && ${ZIP_COMMAND} -q -X -9 ${CMAKE_BINARY_DIR}/murv.zip
-    APPINFO/MURV.LSM BIN/MURV.COM DOC/MURV/MURV.TXT
+    APPINFO/MURV.LSM BIN/MURV.COM DOC/MURV/LICENSE.TXT DOC/MURV/MURV.TXT
   DEPENDS murv.elf ${PROJECT_SOURCE_DIR}/src/murv.1 ${murv_zip_root}/APPINFO/MURV.LSM
+    ${murv_zip_root}/DOC/MURV/LICENSE.TXT
   VERBATIM)
 add_custom_target(dos_package DEPENDS murv.zip)

@@ -341,7 +341,8 @@ class Package(unittest.TestCase):
         with zipfile.ZipFile(os.path.join(BUILD, "murv.zip")) as z:
             entries = {i.filename: i for i in z.infolist()}
             self.assertEqual(sorted(entries),
-                             ["APPINFO/MURV.LSM", "BIN/MURV.COM", "DOC/MURV/MURV.TXT"])
+                             ["APPINFO/MURV.LSM", "BIN/MURV.COM", "DOC/MURV/LICENSE.TXT",
+                              "DOC/MURV/MURV.TXT"])
             for name, info in entries.items():
                 self.assertEqual(info.compress_type, zipfile.ZIP_DEFLATED, name)
                 for part in name.split("/"):
@@ -358,6 +359,9 @@ class Package(unittest.TestCase):
             self.assertIn(b"EXIT STATUS\r\n", manual)
             self.assertNotIn(b"\x08", manual)
             self.assertEqual(manual.count(b"\n"), manual.count(b"\r\n"))
+            # The licence as the source tree has it, with DOS line ends.
+            with open(os.path.join(SOURCE, "LICENSE"), "rb") as f:
+                self.assertEqual(z.read("DOC/MURV/LICENSE.TXT"), f.read().replace(b"\n", b"\r\n"))
 
 
 if __name__ == "__main__":
