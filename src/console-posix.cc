@@ -25,8 +25,8 @@ bool wait_for(int fd, sys::event what)
 
 void console_init()
 {
-	// A write to a pipe nobody reads then fails, and the failure is ignored
-	// like any other.
+	// A write to a pipe nobody reads, or past a file size limit, then fails,
+	// and the failure is ignored like any other.
 	sys::ignore_write_signals();
 }
 
@@ -42,6 +42,10 @@ void console_write_pieces(std::span<const std::string_view> pieces)
 	while (count > 0) {
 		long n = sys::writev(stdout_fd, first, count);
 		if (n == sys::interrupted)
+			continue;
+		// An output shared with a program that made it non-blocking: wait
+		// until it takes more, rather than drop the rest.
+		if (n == sys::would_block && wait_for(stdout_fd, sys::event::writable))
 			continue;
 		if (n <= 0)
 			return;
@@ -81,16 +85,22 @@ input_kind console_input_kind()
 
 size_t console_read(std::span<char> buf)
 {
+	bool waited = false;
 	for (;;) {
 		long n = sys::read(stdin_fd, buf.data(), buf.size());
 		if (n > 0)
 			return static_cast<size_t>(n);
 		if (n == sys::interrupted)
 			continue;
-		// A non-blocking input has nothing yet: wait for it rather than take
-		// a person's silence for an empty answer.
-		if (n != sys::would_block || !wait_for(stdin_fd, sys::event::readable))
+		// Nothing there yet, from a non-blocking input or from a terminal
+		// that hands over keys with no minimum count: wait for a person's
+		// answer rather than take their silence for an empty one. Once the
+		// terminal has said it is ready, nothing means it has ended.
+		bool nothing_yet = n == sys::would_block ||
+				   (n == 0 && !waited && sys::terminal_mode(stdin_fd) == sys::terminal::keys);
+		if (!nothing_yet || !wait_for(stdin_fd, sys::event::readable))
 			return 0;
+		waited = n == 0;
 	}
 }
 

@@ -28,7 +28,12 @@ public:
 			if (len_ == 0)
 				return -1;
 		}
-		return static_cast<unsigned char>(buf_[pos_++]);
+		char c = buf_[pos_++];
+		// Keys come as typed, and Enter may come as a lone CR: it ends the
+		// line, and a LF after it belongs to what comes next.
+		if (kind_ == input_kind::keys && c == '\r')
+			c = '\n';
+		return static_cast<unsigned char>(c);
 	}
 
 private:

@@ -59,8 +59,10 @@ terminal terminal_mode(int fd)
 void ignore_write_signals()
 {
 	const kernel::sigaction ignore = {kernel::sig_ign};
-	kernel::call(kernel::nr_rt_sigaction, kernel::sigpipe, reinterpret_cast<long>(&ignore), 0,
-		     sizeof ignore.mask);
+	const int signals[] = {kernel::sigpipe, kernel::sigxfsz};
+	for (int sig : signals)
+		kernel::call(kernel::nr_rt_sigaction, sig, reinterpret_cast<long>(&ignore), 0,
+			     sizeof ignore.mask);
 }
 
 } // namespace sys

@@ -69,6 +69,7 @@ terminal terminal_mode(int fd)
 void ignore_write_signals()
 {
 	signal(SIGPIPE, SIG_IGN);
+	signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace sys

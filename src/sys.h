@@ -35,8 +35,8 @@ long poll(int fd, event what);
 long seek_back_one(int fd);
 /// Whether `fd` is a terminal, and whether it hands over whole lines.
 terminal terminal_mode(int fd);
-/// The broken pipe signal (SIGPIPE), ignored, so that the writes it would
-/// stop fail instead.
+/// The broken pipe (SIGPIPE) and file size limit (SIGXFSZ) signals, ignored,
+/// so that the writes they would stop fail instead.
 void ignore_write_signals();
 
 } // namespace sys

@@ -104,9 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		status = match_reply(reply, length, options);
 	}
 
-	// An over-long line typed as keys is drained through its end; nothing
-	// is given back to a terminal.
+	// Keys end a line at a CR as at a LF, and an over-long line is drained
+	// through its end; nothing is given back to a terminal.
 	std::string as_typed(input);
+	if (keys)
+		std::replace(as_typed.begin(), as_typed.end(), '\r', '\n');
 	expected_line e = expect_line(as_typed);
 	size_t consumed = e.taken;
 	if (keys) {

@@ -30,12 +30,18 @@ TEST(read_reply, table)
 		{k::line, "n\nnext\n", "n\n", "next\n"},
 		{k::line, "abcdefghijkl\nnext\n", "abcdefghij", "next\n"},
 		{k::line, "ye", "ye", ""},
-		// Keys as typed: read to the line's end, and the next line typed
-		// ahead stays.
+		// Keys as typed: a CR ends the line as a LF does, and the next
+		// line typed ahead stays.
 		{k::keys, "y\nnext\n", "y\n", "next\n"},
+		{k::keys, "y\rnext\r", "y\n", "next\r"},
+		{k::keys, "y\r\nnext", "y\n", "\nnext"},
+		{k::keys, "abcdefghi\rnext\r", "abcdefghi\n", "next\r"},
+		{k::keys, "abcdefghijkl\rnext\r", "abcdefghij", "next\r"},
 		{k::keys, "abcdefghijkl\nnext\n", "abcdefghij", "next\n"},
+		{k::keys, "abcdefghij\r\nnext\n", "abcdefghij", "\nnext\n"},
 		{k::keys, "abcdefghijkl", "abcdefghij", ""},
 		{k::keys, "abcdefghijk\x1anext\n", "abcdefghij", "next\n"},
+		{k::keys, "ye\x1as\r", "ye", "s\r"},
 	};
 	for (const auto &c : cases) {
 		fake_stdin = {c.input, c.kind};
