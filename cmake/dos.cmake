@@ -8,18 +8,20 @@ set(murv_dos_start src/start-dos.cc src/command_tail.cc src/freestanding.cc)
 
 # Code for real mode, where every 32-bit operand and address costs a prefix
 # byte: no stack realignment, arguments in registers (the start code's one
-# call passes none), no frame pointer (the default at -Oz, which gcc 12
-# brings), and the whole program optimised as one unit for size. The C
-# library's stand-ins stay out of that unit, or the calls that the
-# compiler emits late would find them gone.
+# call passes none), and the whole program optimised as one unit for size.
+# The frame pointer stays: an address off EBP needs no SIB byte, one off
+# ESP does, and that pays for the pushes. The C library's stand-ins stay
+# out of the one unit, or the calls that the compiler emits late would find
+# them gone.
 check_cxx_compiler_flag(-Oz murv_have_oz)
 if(murv_have_oz)
   set(murv_dos_optimize -Oz)
 else()
-  set(murv_dos_optimize -Os -fomit-frame-pointer)
+  set(murv_dos_optimize -Os)
 endif()
 set(murv_dos_flags ${murv_dos_optimize} -mregparm=3 -mpreferred-stack-boundary=2
-  -fno-expensive-optimizations -flto -flto-partition=one -fstack-usage)
+  -fno-omit-frame-pointer -fno-expensive-optimizations -flto -flto-partition=one
+  -fstack-usage)
 set_source_files_properties(src/freestanding.cc PROPERTIES COMPILE_OPTIONS "-ffreestanding;-fno-lto")
 
 # The .COM image is one read-write-execute segment, of which binutils 2.39
