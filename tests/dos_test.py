@@ -1,7 +1,8 @@
 """Builds murv.com and its test helpers, then runs them in DOSBox, a real
 DOS, through generated batch files: the bytes written, every status as the
-batch file sees it through `if errorlevel`, the cursor, typed keys, what two
-calls on one open file leave, and examples/menu.bat.
+batch file sees it through `if errorlevel`, the cursor (moved through the
+BIOS on screens of three sizes, or by the sequence), typed keys, what two
+calls on one open file leave, and examples/menu.bat; then the zip package.
 
 usage: dos_test.py SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
 Exits with 77 (skipped) when dosbox or the 16-bit build is missing.
@@ -175,8 +176,9 @@ CURSOR = [
     ("65536;65537", "25;80"),
 ]
 
-# (screen set up by screen.com, position, cursor after it): the size comes
-# from the BIOS data area, and 25 rows where it holds no row count.
+# (screen set up by screen.com, position, cursor after it on the page
+# shown): the size and the page come from the BIOS data area, and 25 rows
+# where it holds no row count.
 SCREENS = [
     ("50", "99;200", "50;80"),
     ("50", "300;5", "50;5"),
@@ -185,6 +187,7 @@ SCREENS = [
     ("40", "12;41", "12;40"),
     ("norows", "99;200", "25;80"),
     ("norows", "7;7", "7;7"),
+    ("page1", "12;30", "12;30"),
 ]
 
 # Positions that are not plain, on the screen: written as the sequence for
