@@ -12,10 +12,20 @@ set(interrupt_room 512)
 file(SIZE ${COM} size)
 
 execute_process(COMMAND ${NM} ${ELF} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
-if(NOT symbols MATCHES "([0-9a-f]+) [A-Za-z] __bss_end\n")
-  message(FATAL_ERROR "${ELF}: no __bss_end symbol")
+foreach(symbol __bss_start __bss_end)
+  if(NOT symbols MATCHES "([0-9a-f]+) [A-Za-z] ${symbol}\n")
+    message(FATAL_ERROR "${ELF}: no ${symbol} symbol")
+  endif()
+  math(EXPR ${symbol} "0x${CMAKE_MATCH_1}")
+endforeach()
+
+# The file is what DOS copies in at 100h: it must end where .bss begins,
+# which DOS does not load and the start code clears.
+math(EXPR file_end "0x100 + ${size}")
+if(file_end GREATER __bss_start)
+  file(REMOVE ${COM})
+  message(FATAL_ERROR "${COM}: ${size} bytes, which run past the start of .bss")
 endif()
-math(EXPR bss_end "0x${CMAKE_MATCH_1}")
 
 set(stack ${interrupt_room})
 foreach(frames ${LTO_FRAMES} ${OBJECT_FRAMES})
@@ -33,11 +43,11 @@ foreach(frames ${LTO_FRAMES} ${OBJECT_FRAMES})
   endforeach()
 endforeach()
 
-math(EXPR image_end "${bss_end} + ${stack}")
+math(EXPR image_end "${__bss_end} + ${stack}")
 if(image_end GREATER segment_top)
   file(REMOVE ${COM})
   math(EXPR image_end_hex "${image_end}" OUTPUT_FORMAT HEXADECIMAL)
   message(FATAL_ERROR "${COM}: ${size} bytes, with .bss and ${stack} bytes of stack "
     "it ends at ${image_end_hex}, past the 64 KiB segment")
 endif()
-message(STATUS "${COM}: ${size} bytes; .bss ends at ${bss_end}, the stack needs ${stack}")
+message(STATUS "${COM}: ${size} bytes; .bss ends at ${__bss_end}, the stack needs ${stack}")
