@@ -10,7 +10,9 @@ set(murv_dos_start src/start-dos.cc src/command_tail.cc src/freestanding.cc)
 # byte: no stack realignment, arguments in registers (the start code's one
 # call passes none), and the whole program optimised as one unit for size.
 # The frame pointer stays: an address off EBP needs no SIB byte, one off
-# ESP does, and that pays for the pushes. The C library's stand-ins stay
+# ESP does, and that pays for the pushes. gcc 12's extra CSE and register
+# passes (-fexpensive-optimizations) make this code 64 bytes longer. The
+# frame sizes go to check-com.cmake. The C library's stand-ins stay
 # out of the one unit, or the calls that the compiler emits late would find
 # them gone.
 check_cxx_compiler_flag(-Oz murv_have_oz)
