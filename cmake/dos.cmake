@@ -7,8 +7,9 @@ set(CMAKE_BUILD_TYPE None)
 set(murv_dos_start src/start-dos.cc src/command_tail.cc src/freestanding.cc)
 
 # Code for real mode, where every 32-bit operand and address costs a prefix
-# byte: no stack realignment, arguments in registers (the start code's one
-# call passes none), and the whole program optimised as one unit for size.
+# byte: no stack realignment, arguments in registers (start_c, which the
+# start code jumps to, takes none), and the whole program optimised as one
+# unit for size, in one partition.
 # The frame pointer stays: an address off EBP needs no SIB byte, one off
 # ESP does, and that pays for the pushes. gcc 12's extra CSE and register
 # passes (-fexpensive-optimizations) make this code 64 bytes longer. The
