@@ -60,8 +60,9 @@ size_t console_read(std::span<char> buf)
 	return dos::read(stdin_handle, buf.data(), static_cast<unsigned short>(buf.size()));
 }
 
+// DOS keeps a position for every handle and leaves a device's unused, so
+// the seek needs no test first: on a device it changes nothing.
 void console_unread_byte()
 {
-	if (!(dos::device_info(stdin_handle) & dos::is_device))
-		dos::seek_back_one(stdin_handle);
+	dos::seek_back_one(stdin_handle);
 }
