@@ -1,8 +1,8 @@
 // The floor: the cheapest process there is, an entry point that only exits.
 
-#include "syscall-linux.h"
+#include "sys-kernel.h"
 
 extern "C" [[noreturn]] void _start()
 {
-	sys::exit_group(0);
+	sys::kernel::exit_group(0);
 }

@@ -33,6 +33,8 @@ if errorlevel 2 goto coffee
 if errorlevel 1 goto tea
 set tries=%tries%x
 if not "%tries%"=="xxx" goto ask
+rem The cursor may still stand in the answer field.
+echo.
 echo No answer after three tries.
 goto end
 

@@ -2,7 +2,12 @@
 # A small menu: murv places the cursor at the answer field and the script
 # branches on its exit status. An ended input answers nothing for ever, so
 # three answers in a row that name no choice end the menu.
+# usage: menu.sh [MURV], MURV being murv's path when it is not on PATH.
 murv=${1:-murv}
+if ! command -v "$murv" >/dev/null; then
+	echo "menu.sh: $murv not found; give its path: menu.sh build/murv" >&2
+	exit 127
+fi
 misses=0
 
 while :; do

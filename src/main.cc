@@ -1,3 +1,6 @@
+// The command's entry and its run: usage, cursor, reply, status, in the
+// order the steps are numbered. Platform-free: the system is console.h's.
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -6,16 +9,13 @@
 
 #include "console.h"
 #include "match.h"
-#include "text_reader.h"
+#include "reply.h"
 
 constexpr std::string_view usage_text =
 	"Usage: \n"
 	"murv row;col str1 str2 str3 ... \n"
 	"where  row;col - the cursor position.\n"
 	"Entering of strn gives errorlevel n, in any other case - errorlevel 0.\n";
-
-// The reply buffer holds at most ten bytes and the terminator.
-constexpr int reply_limit = 11;
 
 namespace {
 
@@ -39,33 +39,6 @@ void write_usage()
 	static_assert(std::size(pieces) == 2 * usage_lines.size());
 	console_write(pieces);
 }
-
-// Standard input for the reader. A typed line comes in one read, so that the
-// rest of an over-long line goes with it while lines typed ahead stay queued;
-// anything else comes byte by byte, so that nothing past the reply is taken.
-class stdin_source final : public byte_source {
-public:
-	explicit stdin_source(bool whole_line) : whole_line_(whole_line) {}
-
-	int next() override
-	{
-		if (pos_ == len_) {
-			if (ended_)
-				return -1;
-			len_ = console_read({buf_, whole_line_ ? sizeof buf_ : 1});
-			pos_ = 0;
-			ended_ = len_ == 0 || whole_line_;
-			if (len_ == 0)
-				return -1;
-		}
-		return static_cast<unsigned char>(buf_[pos_++]);
-	}
-
-private:
-	char buf_[4096]; // a Linux terminal's longest line
-	size_t pos_ = 0, len_ = 0;
-	bool whole_line_, ended_ = false;
-};
 
 } // namespace
 
@@ -92,22 +65,8 @@ int main(int argc, char **argv)
 		return 0;
 
 	// 4. Read one line, consuming nothing past it.
-	input_kind kind = console_input_kind();
-	stdin_source input(kind == input_kind::line);
-	text_reader reader(input);
 	char reply[reply_limit];
-	int taken = read_line(reader, reply);
-	bool cut_short = taken == reply_limit - 1 && reply[taken - 1] != '\n';
-	if (kind == input_kind::keys && cut_short) {
-		// The rest of a line typed key by key would otherwise reach the
-		// shell as a command, or the next call as its answer.
-		int c;
-		do
-			c = reader.get();
-		while (c >= 0 && c != '\n');
-	} else if (kind == input_kind::bytes && reader.holds_unread()) {
-		console_unread_byte();
-	}
+	int taken = read_reply(reply);
 
 	// 5. Nothing taken: no answer.
 	if (taken == 0)

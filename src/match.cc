@@ -1,3 +1,5 @@
+// The matcher: the first answer equal to the reply, ASCII letters folded.
+
 #include "match.h"
 
 int match_reply(const char *reply, int length, std::span<const char *const> options)

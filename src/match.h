@@ -1,3 +1,5 @@
+// Which answer a reply names: the matcher, a pure function of bytes with
+// no I/O and no locale.
 #pragma once
 
 #include <span>

@@ -1,13 +1,13 @@
 // The process entry without a C library: argc and argv from the initial
-// stack, global constructors, then main's status to exit_group.
+// stack to main, and main's status to exit_group.
 
 #include "start.h"
-#include "syscall-linux.h"
+#include "sys-kernel.h"
 
 extern "C" [[noreturn, gnu::used]] void start_c(long *stack)
 {
-	run_constructors();
-	sys::exit_group(run_main(static_cast<int>(stack[0]), reinterpret_cast<char **>(stack + 1)));
+	int argc = static_cast<int>(stack[0]);
+	sys::kernel::exit_group(run_main(argc, reinterpret_cast<char **>(stack + 1)));
 }
 
 // The stack pointer points at argc; calls want it 16-byte aligned.

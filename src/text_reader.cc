@@ -1,3 +1,5 @@
+// The text-mode reader: CR LF folding, the 0x1A end, fgets' line.
+
 #include "text_reader.h"
 
 int text_reader::get()

@@ -1,3 +1,5 @@
+// Text-mode reading over any byte source: the line-end and end-of-input
+// rules of a text stream, with no I/O of its own.
 #pragma once
 
 #include <span>

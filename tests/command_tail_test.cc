@@ -1,3 +1,5 @@
+// The command-line splitter against a table, and at its limits.
+
 #include "command_tail.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +9,16 @@
 
 namespace {
 
-std::vector<std::string> split(std::string_view tail, size_t max_args = 66)
+// Splits `tail` from a buffer of exactly its length into `room` bytes of
+// storage (by default tail.size() + 1) and a table of `slots` entries, each
+// on the heap at exactly its size, so that the sanitizer build sees any
+// byte read or written past one of them.
+std::vector<std::string> split(std::string_view tail, size_t slots = 66, size_t room = 0)
 {
-	char storage[128];
-	std::vector<char *> args(max_args, reinterpret_cast<char *>(1));
-	int n = split_command_tail(tail, {storage, tail.size() + 1}, args);
+	std::vector<char> text(tail.begin(), tail.end());
+	std::vector<char> storage(room ? room : tail.size() + 1);
+	std::vector<char *> args(slots, reinterpret_cast<char *>(1));
+	int n = split_command_tail({text.data(), text.size()}, storage, args);
 	EXPECT_EQ(args[n], nullptr) << tail;
 	return {args.begin(), args.begin() + n};
 }
@@ -68,14 +75,34 @@ TEST(split_command_tail, longest_tail_fits)
 	EXPECT_EQ(split(one), args{std::string(124, 'x')});
 }
 
-TEST(split_command_tail, extra_arguments_are_left_out)
+TEST(split_command_tail, what_does_not_fit_is_left_out)
 {
-	EXPECT_EQ(split(" a b c d", 3), (args{"a", "b"}));
-	char storage[3];
-	char *list[8];
-	EXPECT_EQ(split_command_tail(" ab cd", storage, list), 1);
-	EXPECT_STREQ(list[0], "ab");
-	EXPECT_EQ(list[1], nullptr);
+	// (tail, table entries, storage bytes, arguments)
+	struct {
+		std::string_view tail;
+		size_t slots, room;
+		args want;
+	} cases[] = {
+		// The table exactly full: two arguments and the null pointer.
+		{" a b", 3, 0, {"a", "b"}},
+		{" a b c d", 3, 0, {"a", "b"}},
+		{" a b", 2, 0, {"a"}},
+		{" a", 1, 0, {}},
+		// The storage exactly full, then a byte short.
+		{" ab cd", 8, 6, {"ab", "cd"}},
+		{" ab cd", 8, 5, {"ab", "c"}},
+		{" ab cd", 8, 3, {"ab"}},
+		{" \"a\"\"b\"", 8, 4, {"a\"b"}},
+		{" \"a\"\"b\"", 8, 3, {"a\""}},
+		// Tails that end inside a quote, a doubled quote or backslashes.
+		{" \"a\"\"", 8, 0, {"a\""}},
+		{" \"\"\"", 8, 0, {"\""}},
+		{" a\\\\", 8, 0, {"a\\\\"}},
+		{" a\\\"", 8, 0, {"a\""}},
+	};
+	for (const auto &c : cases)
+		EXPECT_EQ(split(c.tail, c.slots, c.room), c.want)
+			<< "tail [" << c.tail << "] slots " << c.slots << " room " << c.room;
 }
 
 } // namespace

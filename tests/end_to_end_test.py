@@ -15,7 +15,7 @@ import termios
 import tty
 import unittest
 
-from descriptors import file_holding, pipe_holding
+from harness import file_holding, pipe_holding, rest_of
 
 WINDOWS = "--windows" in sys.argv
 MURV = [a for a in sys.argv[1:] if a != "--windows"]
@@ -40,21 +40,6 @@ def run(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, preexec=None):
     p = subprocess.run(MURV + args, stdin=stdin, stdout=stdout,
                        stderr=subprocess.PIPE, preexec_fn=preexec, timeout=30)
     return p.returncode, p.stdout or b"", p.stderr
-
-
-def rest_of(fd):
-    """What the next reader of `fd` finds, without blocking."""
-    os.set_blocking(fd, False)
-    chunks = []
-    try:
-        while select.select([fd], [], [], 0.2)[0]:
-            chunk = os.read(fd, 4096)
-            if not chunk:
-                break
-            chunks.append(chunk)
-    except BlockingIOError:
-        pass
-    return b"".join(chunks)
 
 
 class Arguments(unittest.TestCase):
@@ -152,34 +137,53 @@ class Replies(unittest.TestCase):
                 os.close(fd)
 
 
+def set_mode(fd, mode):
+    """Puts the terminal `fd` in `mode`: "canonical" as opened, "raw" as a
+    full-screen program leaves it, or "-icanon" (keys as typed, but signals
+    on and CR still read as LF)."""
+    if mode == "raw":
+        tty.setraw(fd)
+    elif mode == "-icanon":
+        attrs = termios.tcgetattr(fd)
+        attrs[3] &= ~termios.ICANON
+        termios.tcsetattr(fd, termios.TCSANOW, attrs)
+
+
 @unittest.skipIf(WINDOWS, "no pseudo-terminal for a Windows program")
 class Terminal(unittest.TestCase):
-    # (canonical, typed, options, status, left for the next reader). In
+    # (terminal mode, typed, options, status, left for the next reader). In
     # canonical mode Enter sends CR, which the terminal hands on as LF.
     CASES = [
-        (True, b"n\r", ["Y", "N"], 2, b""),
-        (True, b"y\rnext\r", ["Y", "N"], 1, b"next\n"),
+        ("canonical", b"n\r", ["Y", "N"], 2, b""),
+        ("canonical", b"y\rnext\r", ["Y", "N"], 1, b"next\n"),
         # An over-long line is read to its end; later lines stay.
-        (True, b"abcdefghijkl\rnext\r", ["ABCDEFGHI"], 1, b"next\n"),
-        (True, b"abcdefghij\rnext\r", ["ABCDEFGHI"], 1, b"next\n"),
-        (True, b"abcdefghi\rnext\r", ["ABCDEFGHI"], 1, b"next\n"),
+        ("canonical", b"abcdefghijkl\rnext\r", ["ABCDEFGHI"], 1, b"next\n"),
+        ("canonical", b"abcdefghij\rnext\r", ["ABCDEFGHI"], 1, b"next\n"),
+        ("canonical", b"abcdefghi\rnext\r", ["ABCDEFGHI"], 1, b"next\n"),
         # Ctrl-D ends a line too: nothing after it is taken.
-        (True, b"abcdefghijkl\x04next\r", ["ABCDEFGHI"], 1, b"next\n"),
-        (True, b"abcdefghij\x04next\r", ["ABCDEFGHI"], 1, b"next\n"),
-        (True, b"\x04", ["Y", ""], 0, b""),
+        ("canonical", b"abcdefghijkl\x04next\r", ["ABCDEFGHI"], 1, b"next\n"),
+        ("canonical", b"abcdefghij\x04next\r", ["ABCDEFGHI"], 1, b"next\n"),
+        ("canonical", b"\x04", ["Y", ""], 0, b""),
         # Out of canonical mode keys come as they are typed: murv reads to
-        # the end of its line, and what was typed after it stays.
-        (False, b"abcdefghijkl\nnext\n", ["ABCDEFGHI"], 1, b"next\n"),
-        (False, b"y\nnext\n", ["Y"], 1, b"next\n"),
-        (False, b"abcdefghij\r\nnext\n", ["ABCDEFGHI"], 1, b"next\n"),
+        # the end of its line, which Enter ends as a lone CR in raw mode,
+        # and what was typed after it stays, a LF after the CR included.
+        ("raw", b"y\r", ["Y", "N"], 1, b""),
+        ("raw", b"y\rnext\r", ["Y"], 1, b"next\r"),
+        ("raw", b"y\nnext\n", ["Y"], 1, b"next\n"),
+        ("raw", b"\r", ["Y", ""], 2, b""),
+        ("raw", b"abcdefghi\rnext\r", ["ABCDEFGHI"], 1, b"next\r"),
+        ("raw", b"abcdefghijkl\rnext\r", ["ABCDEFGHI"], 1, b"next\r"),
+        ("raw", b"abcdefghijkl\nnext\n", ["ABCDEFGHI"], 1, b"next\n"),
+        ("raw", b"abcdefghij\r\nnext\n", ["ABCDEFGHI"], 1, b"\nnext\n"),
+        ("-icanon", b"y\rnext\r", ["Y"], 1, b"next\n"),
+        ("-icanon", b"abcdefghijkl\rnext\r", ["ABCDEFGHI"], 1, b"next\n"),
     ]
 
     def test_typed_replies(self):
-        for canonical, typed, options, status, rest in self.CASES:
-            with self.subTest(canonical=canonical, typed=typed):
+        for mode, typed, options, status, rest in self.CASES:
+            with self.subTest(mode=mode, typed=typed):
                 master, slave = pty.openpty()
-                if not canonical:
-                    tty.setraw(slave)
+                set_mode(slave, mode)
                 os.write(master, typed)
                 got = run(["3;4"] + options, stdin=slave)
                 self.assertEqual(got, (status, esc(b"3;4"), b""))

@@ -8,18 +8,28 @@ COMMAND runs murv, for example build/murv or valgrind -q build/murv.
 
 import os
 import pty
+import resource
 import signal
 import socket
 import subprocess
 import sys
+import tempfile
+import termios
 import time
 import threading
+import tty
 import unittest
 
-from descriptors import file_holding, pipe_holding
+from harness import (DEADLINE, file_holding, pipe_holding, process_state, wait_blocked_in,
+                     wait_cpu_seconds, wait_for)
 
 MURV = sys.argv[1:]
 ESC = b"\x1b[5;1f"
+# memcheck costs each run a second; the byte sweep then takes the rows
+# that differ, since the rest go down the same path.
+UNDER_VALGRIND = any("valgrind" in a for a in MURV)
+# How long a wait must last for spinning to show in the CPU time.
+DELAY = 0.5
 
 
 def stdin_socket(data):
@@ -98,9 +108,11 @@ class Descriptors(unittest.TestCase):
 
 
 class HangUp(unittest.TestCase):
-    # (murv's controlling terminal, SIGHUP ignored, wanted return code): a
+    # (murv's controlling terminal, SIGHUP ignored, wanted return codes): a
     # hang-up ends murv as it ends any program, or reads as end of input.
-    CASES = [(True, False, -signal.SIGHUP), (True, True, 0), (False, False, 0)]
+    # The pseudo-terminal wakes the read before it sends SIGHUP, so murv
+    # may have ended by itself when the signal comes.
+    CASES = [(True, False, (-signal.SIGHUP, 0)), (True, True, (0,)), (False, False, (0,))]
 
     def test_terminal_hangs_up_while_waiting(self):
         for controlling, ignored, want in self.CASES:
@@ -120,108 +132,208 @@ class HangUp(unittest.TestCase):
                                      preexec_fn=setup)
                 os.close(slave)
                 self.assertEqual(p.stdout.read(len(ESC)), ESC)
-                time.sleep(0.2)  # into its read
-                self.assertIsNone(p.poll())
+                self.assertTrue(wait_blocked_in(p.pid, "wait_woken", "n_tty_read"))
                 os.close(master)
-                self.assertEqual(p.wait(timeout=10), want)
+                self.assertIn(p.wait(timeout=DEADLINE), want)
                 self.assertEqual(p.stderr.read(), b"")
                 p.stdout.close()
                 p.stderr.close()
 
 
-def process_state(pid):
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()[0]
-    except FileNotFoundError:
-        return None
+def start(args, stdin, stdout=subprocess.DEVNULL):
+    return subprocess.Popen(MURV + args, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE)
 
 
-def wait_for(predicate, seconds=10):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if predicate():
-            return True
-        time.sleep(0.01)
-    return False
+def finish(test, p):
+    """Waits for `p`, with a deadline that kills it, and gives its status and
+    CPU time; it must have written nothing to standard error."""
+    timer = threading.Timer(DEADLINE, p.kill)
+    timer.start()
+    status, cpu = wait_cpu_seconds(p)
+    timer.cancel()
+    test.assertEqual(p.stderr.read(), b"")
+    p.stderr.close()
+    return status, cpu
 
 
-def wait_cpu_seconds(p):
-    """Waits for `p` and gives its status and the CPU time it used."""
-    _, status, usage = os.wait4(p.pid, 0)
-    p.returncode = os.waitstatus_to_exitcode(status)
-    return p.returncode, usage.ru_utime + usage.ru_stime
+def position(length):
+    """A position of `length` bytes that shows their order."""
+    return bytes(b"0123456789;abcdefghijklmnopqrstuvwxyz"[i % 37] for i in range(length))
 
 
 class ShortWrites(unittest.TestCase):
-    # A position longer than a pipe holds, in bytes that show their order.
-    POSITION = bytes(b"0123456789;abcdefghijklmnopqrstuvwxyz"[i % 37] for i in range(130000))
+    # (bytes already in the pipe, length of the position, times murv is
+    # stopped and continued while blocked in its write, how much the reader
+    # takes at a time). A stop cuts the write short: with 65535 bytes
+    # waiting, the pipe takes 1 more byte of a write of 4096n + 1 bytes,
+    # inside the first piece, or 2 of one of 4096n + 2, at its end; from an
+    # empty pipe, 65536, inside the position.
+    CASES = [(65535, 8190, 1, 4096), (65535, 4095, 1, 7), (0, 130000, 3, 65536),
+             (0, 130000, 2, 7)]
 
     def test_sequence_whole_and_in_order(self):
-        # (times murv is stopped and continued while blocked in its write,
-        # which cuts the write short; how much the reader takes at a time)
-        for stops, piece in ((3, 65536), (2, 7)):
-            with self.subTest(stops=stops, piece=piece):
-                p = subprocess.Popen(MURV + [self.POSITION, "Y", "N"], stdin=pipe_holding(b"n\n"),
-                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-                time.sleep(0.2)  # into its write, with the pipe full
+        for waiting, length, stops, piece in self.CASES:
+            with self.subTest(waiting=waiting, length=length, stops=stops, piece=piece):
+                r, w = os.pipe()
+                os.write(w, b"w" * waiting)
+                pos = position(length)
+                p = start([pos, "Y", "N"], pipe_holding(b"n\n"), w)
+                os.close(w)
                 out = []
                 for _ in range(stops):
+                    self.assertTrue(wait_blocked_in(p.pid, "pipe_write"))
                     os.kill(p.pid, signal.SIGSTOP)
                     self.assertTrue(wait_for(lambda: process_state(p.pid) == "T"))
                     os.kill(p.pid, signal.SIGCONT)
                     # Take a little, so that the write goes on from where
                     # it was cut short.
-                    out.append(os.read(p.stdout.fileno(), 5000))
-                    time.sleep(0.05)
-                while chunk := os.read(p.stdout.fileno(), piece):
+                    out.append(os.read(r, 5000))
+                while chunk := os.read(r, piece):
                     out.append(chunk)
-                self.assertEqual(b"".join(out), b"\x1b[" + self.POSITION + b"f")
-                self.assertEqual(p.wait(timeout=30), 2)
-                self.assertEqual(p.stderr.read(), b"")
-                p.stdout.close()
-                p.stderr.close()
+                os.close(r)
+                self.assertEqual(b"".join(out), b"w" * waiting + b"\x1b[" + pos + b"f")
+                self.assertEqual(finish(self, p)[0], 2)
+
+
+class NonBlockingOutput(unittest.TestCase):
+    # Standard output shares its open file with a program that made it
+    # non-blocking: a full pipe must be waited for, not given up on.
+    POSITION = position(100000)
+
+    def run_to(self, reader_waits, takes):
+        """murv with a 100,000-byte position writes into a non-blocking pipe;
+        the reader waits DELAY seconds once murv waits (if `reader_waits`),
+        then takes `takes` bytes (None: all) and closes. Gives what it took,
+        murv's status and its CPU time."""
+        r, w = os.pipe()
+        os.set_blocking(w, False)
+        p = start([self.POSITION, "Y", "N"], pipe_holding(b"n\n"), w)
+        os.close(w)
+        if reader_waits:
+            self.assertTrue(wait_blocked_in(p.pid, "poll"))
+            time.sleep(DELAY)
+        out = []
+        while takes is None or sum(map(len, out)) < takes:
+            chunk = os.read(r, 4096)
+            if not chunk:
+                break
+            out.append(chunk)
+        os.close(r)
+        status, cpu = finish(self, p)
+        return b"".join(out), status, cpu
+
+    def test_slow_reader_gets_every_byte(self):
+        _, _, cpu_at_once = self.run_to(False, None)
+        out, status, cpu = self.run_to(True, None)
+        self.assertEqual(out, b"\x1b[" + self.POSITION + b"f")
+        self.assertEqual(status, 2)
+        # Spinning would cost about the whole delay in CPU time.
+        self.assertLess(cpu - cpu_at_once, DELAY / 3)
+
+    def test_reader_that_closes_early(self):
+        for waits in (False, True):
+            with self.subTest(reader_waits=waits):
+                out, status, _ = self.run_to(waits, 1000)
+                self.assertTrue((b"\x1b[" + self.POSITION).startswith(out))
+                self.assertEqual(status, 2)
+
+
+@unittest.skipIf(UNDER_VALGRIND, "valgrind writes files of its own at start, past the limit")
+class FileSizeLimit(unittest.TestCase):
+    # (file size limit in bytes, arguments, status): a write past the limit
+    # fails like any other, and the status is the answer's.
+    CASES = [(0, ["1;1", "Y", "N"], 2), (3, ["1;1", "Y", "N"], 2), (0, [], 0),
+             (100, ["9" * 200, "Y", "N"], 2)]
+
+    def test_status_unchanged_past_the_limit(self):
+        for limit, args, status in self.CASES:
+            with self.subTest(limit=limit, args=len(args)):
+                with tempfile.TemporaryFile() as out:
+                    p = subprocess.run(
+                        MURV + args, stdin=pipe_holding(b"n\n"), stdout=out,
+                        stderr=subprocess.PIPE, timeout=DEADLINE,
+                        preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_FSIZE,
+                                                              (limit, limit)))
+                    self.assertEqual((p.returncode, p.stderr), (status, b""))
+                    out.seek(0)
+                    want = b"\x1b[" + args[0].encode() + b"f" if args else b"Usage: "
+                    self.assertEqual(out.read(), want[:limit])
 
 
 class NonBlockingInput(unittest.TestCase):
-    DELAY = 1.0
-
-    def run_waiting(self, answer, delay):
+    def run_waiting(self, answer, keep_open, waits):
         """Runs murv on an empty non-blocking pipe, writes `answer` (None:
-        closes the pipe unwritten) after `delay` seconds; gives the status
-        and the CPU time murv used."""
+        closes the pipe unwritten) once murv waits and DELAY seconds more (if
+        `waits`), and closes the pipe then or, with `keep_open`, only once
+        murv has ended; gives the status and the CPU time murv used."""
         r, w = os.pipe()
         os.set_blocking(r, False)
-        p = subprocess.Popen(MURV + ["5;1", "Y", "N"], stdin=r, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.PIPE)
+        p = start(["5;1", "Y", "N"], r)
         os.close(r)
 
         def answer_later():
-            time.sleep(delay)
+            if waits:
+                wait_blocked_in(p.pid, "poll")
+                time.sleep(DELAY)
             if answer is not None:
                 os.write(w, answer)
+            if keep_open:
+                wait_for(lambda: process_state(p.pid) in (None, "Z"))
             os.close(w)
 
         writer = threading.Thread(target=answer_later)
         writer.start()
-        timer = threading.Timer(30, p.kill)
-        timer.start()
-        status, cpu = wait_cpu_seconds(p)
-        timer.cancel()
+        status, cpu = finish(self, p)
         writer.join()
-        self.assertEqual(p.stderr.read(), b"")
-        p.stderr.close()
         return status, cpu
 
     def test_waits_for_the_answer_without_spinning(self):
-        # (what arrives after the delay, status)
-        for answer, status in ((b"n\n", 2), (b"y", 0), (None, 0)):
-            with self.subTest(answer=answer):
-                _, cpu_at_once = self.run_waiting(answer, 0)
-                got, cpu_waiting = self.run_waiting(answer, self.DELAY)
+        # (what arrives once murv waits, whether the pipe stays open until
+        # murv has ended, status)
+        for answer, keep_open, status in ((b"n\n", False, 2), (b"n\n", True, 2),
+                                          (b"y", False, 0), (None, False, 0)):
+            with self.subTest(answer=answer, keep_open=keep_open):
+                _, cpu_at_once = self.run_waiting(answer, keep_open, False)
+                got, cpu_waiting = self.run_waiting(answer, keep_open, True)
                 self.assertEqual(got, status)
                 # Spinning would cost about the whole delay in CPU time.
-                self.assertLess(cpu_waiting - cpu_at_once, self.DELAY / 3)
+                self.assertLess(cpu_waiting - cpu_at_once, DELAY / 3)
+
+
+class KeysTerminalWithNoMinimum(unittest.TestCase):
+    # A terminal not in canonical mode, with no minimum count (VMIN 0): a
+    # read gives nothing until a key comes, which is not the end.
+    # (VTIME, what happens once murv waits, status)
+    CASES = [(0, b"y\r", 1), (5, b"n\r", 2), (0, b"abcdefghijkl\r", 0), (0, None, 0)]
+
+    def run_waiting(self, vtime, typed, waits):
+        master, slave = pty.openpty()
+        tty.setraw(slave)
+        attrs = termios.tcgetattr(slave)
+        attrs[6][termios.VMIN], attrs[6][termios.VTIME] = 0, vtime
+        termios.tcsetattr(slave, termios.TCSANOW, attrs)
+        p = start(["5;1", "Y", "N"], slave)
+        os.close(slave)
+        if waits:
+            self.assertTrue(wait_blocked_in(p.pid, "poll"))
+            time.sleep(DELAY)
+            self.assertIsNone(p.poll(), "murv took silence for the end")
+        if typed is None:
+            os.close(master)  # the terminal goes away
+        else:
+            os.write(master, typed)
+        status, cpu = finish(self, p)
+        if typed is not None:
+            os.close(master)
+        return status, cpu
+
+    def test_waits_for_a_key_without_spinning(self):
+        for vtime, typed, status in self.CASES:
+            with self.subTest(vtime=vtime, typed=typed):
+                _, cpu_at_once = self.run_waiting(vtime, typed, False)
+                got, cpu_waiting = self.run_waiting(vtime, typed, True)
+                self.assertEqual(got, status)
+                self.assertLess(cpu_waiting - cpu_at_once, DELAY / 3)
 
 
 class TerminalReadError(unittest.TestCase):
@@ -263,7 +375,11 @@ class Arguments(unittest.TestCase):
         # 0x1A leave no reply that names an option.
         options = [bytes([k]) for k in range(1, 256)]
         upper = lambda b: b - 32 if 0x61 <= b <= 0x7a else b
-        for b in range(256):
+        sweep = range(256)
+        if UNDER_VALGRIND:
+            sweep = [0x00, 0x01, 0x0a, 0x0d, 0x1a, 0x40, 0x41, 0x5a, 0x5b, 0x60, 0x61, 0x7a,
+                     0x7b, 0x7f, 0x80, 0xe9, 0xff]
+        for b in sweep:
             with self.subTest(byte=b):
                 if b in (0x00, 0x0a, 0x0d, 0x1a):
                     want = 0

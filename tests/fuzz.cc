@@ -1,9 +1,11 @@
-// Drives the text-mode reader and the matcher as the command does, and holds
-// the result against a plain statement of the rules.
+// Drives the reply reading and the matcher that the command runs, over a
+// fake console, and holds the result against a plain statement of the rules.
 //
-// An input is: one byte N, then N bytes of standard input, then the options
+// An input is: one byte K, then N = K & 0x7f bytes of standard input (a
+// seekable file, or keys from a terminal when K & 0x80), then the options
 // separated by NUL bytes.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -11,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "fake_console.h"
 #include "match.h"
-#include "string_source.h"
-#include "text_reader.h"
+#include "reply.h"
 
 namespace {
 
@@ -75,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	if (size == 0)
 		return 0;
 	std::string_view all(reinterpret_cast<const char *>(data), size);
-	size_t n = std::min<size_t>(data[0], size - 1);
+	bool keys = data[0] & 0x80;
+	size_t n = std::min<size_t>(data[0] & 0x7f, size - 1);
 	std::string_view input = all.substr(1, n), rest = all.substr(1 + n);
 
 	std::vector<std::string> option_text;
@@ -91,10 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		options.push_back(o.c_str());
 
 	// The command's steps 4 to 7.
-	string_source source(input);
-	text_reader reader(source);
-	char reply[11];
-	int taken = read_line(reader, reply);
+	fake_stdin = {input, keys ? input_kind::keys : input_kind::bytes};
+	char reply[reply_limit];
+	int taken = read_reply(reply);
 	int status = 0;
 	int length = -1;
 	if (taken > 0) {
@@ -102,10 +104,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		status = match_reply(reply, length, options);
 	}
 
-	expected_line e = expect_line(input);
+	// Keys end a line at a CR as at a LF, and an over-long line is drained
+	// through its end; nothing is given back to a terminal.
+	std::string as_typed(input);
+	if (keys)
+		std::replace(as_typed.begin(), as_typed.end(), '\r', '\n');
+	expected_line e = expect_line(as_typed);
+	size_t consumed = e.taken;
+	if (keys) {
+		consumed += e.looked_past;
+		bool ended = e.looked_past && as_typed[consumed - 1] == '\x1a';
+		if (e.text.size() == 10 && e.text.back() != '\n' && !ended)
+			while (consumed < input.size()) {
+				char c = as_typed[consumed++];
+				if (c == '\n' || c == '\x1a')
+					break;
+			}
+	}
 	check(std::string_view(reply, taken) == e.text);
-	check(source.consumed == e.taken + e.looked_past);
-	check(reader.holds_unread() == e.looked_past);
+	check(fake_stdin.pos == consumed);
+	check(fake_stdin.unread == (!keys && e.looked_past));
 	check(length <= 9);
 
 	std::string want_reply = e.text.substr(0, std::strlen(e.text.c_str()));

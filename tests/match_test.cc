@@ -1,3 +1,5 @@
+// The matcher against a table of replies and answers.
+
 #include "match.h"
 
 #include <gtest/gtest.h>

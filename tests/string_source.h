@@ -1,3 +1,4 @@
+// A byte source over a string for the reader's unit tests.
 #pragma once
 
 #include <cstddef>

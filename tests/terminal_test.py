@@ -16,6 +16,8 @@ import tempfile
 import time
 import unittest
 
+from harness import blocked_in, wait_for
+
 MURV = os.path.abspath(sys.argv[1])
 SOCKETS = ("murv-test-%d-%d" % (os.getpid(), n) for n in range(1000000))
 socket = None
@@ -28,15 +30,6 @@ def tmux(*args):
     if p.returncode != 0:
         raise RuntimeError("tmux %s: %s" % (args[0], p.stderr.strip()))
     return p.stdout
-
-
-def wait_for(predicate, seconds=10):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if predicate():
-            return True
-        time.sleep(0.05)
-    return False
 
 
 class PaneCase(unittest.TestCase):
@@ -121,6 +114,46 @@ class Pane(PaneCase):
                 tmux("send-keys", "Enter")
                 self.assertEqual(self.result("status"), status + "\n")
                 self.assertEqual(self.result("status2"), status2 + "\n")
+                self.tearDown()
+                self.setUp()
+
+
+class KeysTerminal(PaneCase):
+    """A terminal left out of canonical mode, as a full-screen program may
+    leave it: Enter comes as a lone CR where ICRNL is off, and a read may
+    give nothing before a key where VMIN is 0."""
+
+    # (stty settings, the first line typed, its status, then the second
+    # call's line and status). Both lines are typed at once, before the
+    # first call has read, so the second waits in the terminal's queue.
+    CASES = [("raw", "y", "1", "n", "2"),
+             ("-icanon -icrnl", "abcdefghijkl", "3", "n", "2"),
+             ("-icanon -icrnl", "Y", "1", "abcdefghi", "3"),
+             ("-icanon", "n", "2", "y", "1"),
+             ("-icanon", "abcdefghijkl", "3", "Y", "1"),
+             ("-icanon -icrnl min 0 time 0", "y", "1", "n", "2"),
+             ("raw min 0 time 5", "abcdefghijkl", "3", "y", "1")]
+
+    def test_enter_ends_the_line(self):
+        for settings, first, status, second, status2 in self.CASES:
+            with self.subTest(settings=settings, typed=first):
+                mark = "mark%d" % time.monotonic_ns()
+                self.start("stty %s; \"$MURV\" '2;1' Y N ABCDEFGHI %s; echo $? > status; "
+                           "\"$MURV\" '3;1' Y N ABCDEFGHI; echo $? > status2; stty sane; "
+                           "touch done" % (settings, mark))
+                pids = []
+                self.assertTrue(wait_for(lambda: pids.extend(JobControl.pgrep(mark)) or pids))
+                # Waiting for a key, not taking silence for the end.
+                self.assertTrue(wait_for(lambda: blocked_in(pids[0], "poll", "wait_woken")))
+                if "min 0" in settings:
+                    time.sleep(0.5)
+                    self.assertFalse(os.path.exists(os.path.join(self.dir, "status")))
+                tmux("send-keys", "-l", first)
+                tmux("send-keys", "Enter")
+                tmux("send-keys", "-l", second)
+                tmux("send-keys", "Enter")
+                self.assertEqual(self.result("status2"), status2 + "\n")
+                self.assertEqual(self.result("status"), status + "\n")
                 self.tearDown()
                 self.setUp()
 

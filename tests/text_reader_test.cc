@@ -1,3 +1,6 @@
+// The text-mode reader against a table: the line stored, the bytes taken
+// from the source, and what was looked at but not delivered.
+
 #include "text_reader.h"
 
 #include <gtest/gtest.h>

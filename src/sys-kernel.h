@@ -1,36 +1,33 @@
+// Linux system calls without a C library: each architecture's call numbers
+// and calling convention, and the kernel's own constants and layouts, here
+// and nowhere else. Used by sys-kernel.cc, the start code and the benchmark.
 #pragma once
-
-// The Linux system calls murv makes, without a C library: one function per
-// call, with each architecture's numbers here and nowhere else.
 
 #include <cstddef>
 
-namespace sys {
+namespace sys::kernel {
 
 // Errors come back as -errno.
 constexpr long eintr = 4, eagain = 11;
-constexpr int sigpipe = 13;
-constexpr unsigned long tcgets = 0x5401;
+constexpr int sigpipe = 13, sigxfsz = 25;
+constexpr unsigned long sig_ign = 1;
+constexpr long seek_cur = 1;
+constexpr long tcgets = 0x5401;
 constexpr unsigned int icanon = 2;
-constexpr short pollin = 1;
-
-struct iovec {
-	const void *base;
-	size_t len;
-};
+constexpr short pollin = 1, pollout = 4;
 
 struct pollfd {
 	int fd;
 	short events, revents;
 };
 
-// The kernel's own layout, the same on both architectures.
-struct kernel_sigaction {
-	unsigned long handler, flags, restorer, mask;
+// The kernel's struct sigaction on x86_64 and arm64.
+struct sigaction {
+	unsigned long handler, flags = 0, restorer = 0, mask = 0;
 };
 
 // The kernel's termios; only the local modes are looked at.
-struct kernel_termios {
+struct termios {
 	unsigned int iflag, oflag, cflag, lflag;
 	unsigned char line, cc[19];
 };
@@ -57,7 +54,7 @@ inline long call(long n, long a = 0, long b = 0, long c = 0, long d = 0, long e 
 	return ret;
 }
 
-// Waits with no time-out until `p->fd` can be read.
+// Waits with no time-out for `p->events`.
 inline long poll(pollfd *p)
 {
 	return call(nr_poll, reinterpret_cast<long>(p), 1, -1);
@@ -81,7 +78,7 @@ inline long call(long n, long a = 0, long b = 0, long c = 0, long d = 0, long e 
 	return x0;
 }
 
-// Waits with no time-out until `p->fd` can be read; arm64 has only ppoll.
+// Waits with no time-out for `p->events`; arm64 has only ppoll.
 inline long poll(pollfd *p)
 {
 	return call(nr_ppoll, reinterpret_cast<long>(p), 1, 0, 0, 8);
@@ -90,35 +87,10 @@ inline long poll(pollfd *p)
 #error "no system call table for this architecture: configure with -DMURV_LIBC=ON"
 #endif
 
-inline long read(int fd, void *buf, size_t n)
-{
-	return call(nr_read, fd, reinterpret_cast<long>(buf), static_cast<long>(n));
-}
-
-inline long writev(int fd, const iovec *iov, int count)
-{
-	return call(nr_writev, fd, reinterpret_cast<long>(iov), count);
-}
-
-inline long lseek(int fd, long offset, int whence)
-{
-	return call(nr_lseek, fd, offset, whence);
-}
-
-inline long ioctl(int fd, unsigned long request, void *arg)
-{
-	return call(nr_ioctl, fd, static_cast<long>(request), reinterpret_cast<long>(arg));
-}
-
-inline long rt_sigaction(int sig, const kernel_sigaction *act)
-{
-	return call(nr_rt_sigaction, sig, reinterpret_cast<long>(act), 0, sizeof act->mask);
-}
-
 [[noreturn]] inline void exit_group(int status)
 {
 	for (;;)
 		call(nr_exit_group, status);
 }
 
-} // namespace sys
+} // namespace sys::kernel

@@ -1,0 +1,70 @@
+// Reading the reply from standard input: which kind of input is read how,
+// the end of a typed line, and what is given back or drained, so that
+// nothing past the reply is lost to a later reader and nothing of it is
+// left over for one.
+
+#include "reply.h"
+
+#include "console.h"
+#include "text_reader.h"
+
+namespace {
+
+// Standard input for the reader. A typed line comes in one read, so that the
+// rest of an over-long line goes with it while lines typed ahead stay queued;
+// anything else comes byte by byte, so that nothing past the reply is taken.
+class stdin_source final : public byte_source {
+public:
+	explicit stdin_source(input_kind kind) : kind_(kind) {}
+
+	int next() override
+	{
+		if (pos_ == len_) {
+			if (ended_)
+				return -1;
+			len_ = console_read({buf_, kind_ == input_kind::line ? sizeof buf_ : 1});
+			pos_ = 0;
+			ended_ = len_ == 0 || kind_ == input_kind::line;
+			if (len_ == 0)
+				return -1;
+		}
+		char c = buf_[pos_++];
+		// Keys come as typed, and Enter may come as a lone CR: it ends the
+		// line, and a LF after it belongs to what comes next.
+		if (kind_ == input_kind::keys && c == '\r')
+			c = '\n';
+		return static_cast<unsigned char>(c);
+	}
+
+private:
+	// The buffer last, so that the other members lie within a byte's
+	// offset: shorter code in real mode.
+	size_t pos_ = 0, len_ = 0;
+	input_kind kind_;
+	bool ended_ = false;
+	char buf_[4096]; // a Linux terminal's longest line
+};
+
+} // namespace
+
+// Flattened: the reader and the source inline into one loop, with no
+// virtual call left, which matters most to murv.com's size.
+[[gnu::flatten]] int read_reply(char (&reply)[reply_limit])
+{
+	input_kind kind = console_input_kind();
+	stdin_source input(kind);
+	text_reader reader(input);
+	int taken = read_line(reader, reply);
+	bool cut_short = taken == reply_limit - 1 && reply[taken - 1] != '\n';
+	if (kind == input_kind::keys && cut_short) {
+		// The rest of a line typed key by key would otherwise reach the
+		// shell as a command, or the next call as its answer.
+		int c;
+		do
+			c = reader.get();
+		while (c >= 0 && c != '\n');
+	} else if (kind == input_kind::bytes && reader.holds_unread()) {
+		console_unread_byte();
+	}
+	return taken;
+}

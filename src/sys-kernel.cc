@@ -1,0 +1,68 @@
+// The POSIX calls of sys.h as Linux system calls, for the build with no C
+// library: -errno comes back from the kernel and is mapped here.
+
+#include "sys.h"
+
+#include "sys-kernel.h"
+
+namespace sys {
+
+namespace {
+
+long result(long r)
+{
+	if (r >= 0)
+		return r;
+	if (r == -kernel::eintr)
+		return interrupted;
+	if (r == -kernel::eagain)
+		return would_block;
+	return failed;
+}
+
+} // namespace
+
+long read(int fd, void *buf, size_t n)
+{
+	return result(kernel::call(kernel::nr_read, fd, reinterpret_cast<long>(buf),
+				   static_cast<long>(n)));
+}
+
+long writev(int fd, const iovec *iov, int count)
+{
+	// The kernel's iovec is a pointer and a length, as ours is.
+	return result(kernel::call(kernel::nr_writev, fd, reinterpret_cast<long>(iov), count));
+}
+
+long poll(int fd, event what)
+{
+	kernel::pollfd p = {fd, what == event::readable ? kernel::pollin : kernel::pollout, 0};
+	long r = result(kernel::poll(&p));
+	if (r < 0)
+		return r;
+	return p.revents & p.events ? ready : hung_up;
+}
+
+long seek_back_one(int fd)
+{
+	return result(kernel::call(kernel::nr_lseek, fd, -1, kernel::seek_cur));
+}
+
+terminal terminal_mode(int fd)
+{
+	kernel::termios t;
+	if (kernel::call(kernel::nr_ioctl, fd, kernel::tcgets, reinterpret_cast<long>(&t)) != 0)
+		return terminal::none;
+	return t.lflag & kernel::icanon ? terminal::canonical : terminal::keys;
+}
+
+void ignore_write_signals()
+{
+	const kernel::sigaction ignore = {kernel::sig_ign};
+	const int signals[] = {kernel::sigpipe, kernel::sigxfsz};
+	for (int sig : signals)
+		kernel::call(kernel::nr_rt_sigaction, sig, reinterpret_cast<long>(&ignore), 0,
+			     sizeof ignore.mask);
+}
+
+} // namespace sys

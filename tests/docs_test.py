@@ -1,0 +1,264 @@
+"""Runs the examples that README.md and the man page give, as written: each
+shell snippet under sh, with the built murv first on PATH and TERM=dumb, on
+an input at its end and on a reply; and examples/menu.sh, started directly
+and through sh. Each must end, at a deadline that fails the test, with the
+status and the last words its table row names. Batch snippets run under
+wine's cmd when the Windows suite has built murv.exe (skipped, saying so,
+otherwise); every batch file is also read for a counted way out of each
+loop back.
+
+usage: docs_test.py SOURCE_DIR MURV WINDOWS_BUILD_DIR
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from harness import DEADLINE, file_holding
+
+SOURCE, MURV, WINDOWS_BUILD = (os.path.abspath(a) for a in sys.argv[1:4])
+MURV_EXE = os.path.join(WINDOWS_BUILD, "murv.exe")
+
+# (kind, text that picks the snippets, standard input, status or None for
+# a batch file, how the last line of the output ends). Every snippet must
+# be picked by a row and every row must pick a snippet. An empty input is
+# one that has ended.
+SNIPPET_RUNS = [
+    ("sh", "misses", b"", 1, "no answer"),
+    ("sh", "misses", b"x\nn\n", 0, "no"),
+    ("sh", "set -e", b"", 0, "status 0"),
+    ("sh", "set -e", b"n\n", 0, "status 2"),
+    ("bat", "tries", b"", None, "No answer after three tries."),
+    ("bat", "tries", b"n\r\n", None, "no"),
+]
+
+# The roff escapes that the man page's literal blocks may use.
+ROFF_ESCAPES = {"\\e": "\\", "\\&": "", "\\(dq": '"', "\\(aq": "'", "\\-": "-"}
+
+
+def readme_snippets():
+    """(kind, text) of each fenced block of README.md that names its kind."""
+    with open(os.path.join(SOURCE, "README.md")) as f:
+        text = f.read()
+    return [(kind, body) for kind, body in
+            re.findall(r"^```(\w+)\n(.*?)^```$", text, re.M | re.S)]
+
+
+def unescape_roff(line):
+    def one(m):
+        if m.group(0) not in ROFF_ESCAPES:
+            raise ValueError("roff escape %r not known to this test" % m.group(0))
+        return ROFF_ESCAPES[m.group(0)]
+    if line.startswith((".", "'")):
+        raise ValueError("a request inside a literal block: %r" % line)
+    return re.sub(r"\\(\(..|.)", one, line)
+
+
+def kind_of(text):
+    if "errorlevel" in text:
+        return "bat"
+    if "$LASTEXITCODE" in text:
+        return "powershell"
+    return "sh"
+
+
+def man_snippets():
+    """(kind, text) of each literal display of the man page, unescaped."""
+    with open(os.path.join(SOURCE, "src", "murv.1")) as f:
+        blocks = re.findall(r"^\.Bd -literal.*?\n(.*?)^\.Ed$", f.read(), re.M | re.S)
+    snippets = []
+    for block in blocks:
+        text = "".join(unescape_roff(line) + "\n" for line in block.splitlines())
+        snippets.append((kind_of(text), text))
+    return snippets
+
+
+def run_until_done(args, data, cwd, env):
+    """Runs `args` on an input holding `data`; (status, output), or None
+    when it has not ended by the deadline (its process group is killed)."""
+    stdin = file_holding(data)
+    p = subprocess.Popen(args, stdin=stdin, stdout=subprocess.PIPE,
+                         stderr=subprocess.STDOUT, cwd=cwd, env=env,
+                         start_new_session=True)
+    os.close(stdin)
+    try:
+        out, _ = p.communicate(timeout=DEADLINE)
+    except subprocess.TimeoutExpired:
+        os.killpg(p.pid, signal.SIGKILL)
+        p.stdout.close()
+        p.wait()
+        return None
+    return p.returncode, out.decode("latin-1").replace("\r", "")
+
+
+def last_line(output):
+    lines = output.rstrip("\n").split("\n")
+    return lines[-1]
+
+
+def shell_env():
+    return dict(os.environ, TERM="dumb",
+                PATH=os.path.dirname(MURV) + os.pathsep + os.environ["PATH"])
+
+
+WINE_ENV = dict(os.environ, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
+                WINEPREFIX=os.path.join(WINDOWS_BUILD, "wineprefix"))
+WINE_MISSING = ("wine not found" if not shutil.which("wineserver") else
+                "%s not built (the windows suite builds it)" % MURV_EXE
+                if not os.path.exists(MURV_EXE) else None)
+
+
+wineserver_started = False
+
+
+def setUpModule():
+    # One wineserver for every run, and wine's own helper programs started
+    # once with nowhere to write: started by a run, they would hold its
+    # output open after it ends. A server already running is used as it is.
+    global wineserver_started
+    if not WINE_MISSING:
+        quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                     stderr=subprocess.DEVNULL, env=WINE_ENV)
+        wineserver_started = subprocess.run(["wineserver", "-p"], **quiet).returncode == 0
+        subprocess.run(["wine", "cmd", "/c", "exit"], **quiet)
+
+
+def tearDownModule():
+    if wineserver_started:
+        subprocess.run(["wineserver", "-k"], env=WINE_ENV)
+
+
+def wine_or_skip(case):
+    """The environment for wine with the windows suite's prefix; skips
+    `case` when wine or murv.exe is missing."""
+    if WINE_MISSING:
+        case.skipTest("batch files not run: " + WINE_MISSING)
+    return WINE_ENV
+
+
+def loops_without_a_way_out(text):
+    """The `goto`s of a batch file that jump back with no count that ends
+    them: each must be `if not "%V%"=="..." goto LABEL`, with V cleared
+    before the label and grown between the label and the goto."""
+    lines = [l.strip() for l in text.splitlines()]
+    labels = {l[1:].lower(): i for i, l in enumerate(lines) if l.startswith(":")}
+    faults = []
+    for i, line in enumerate(lines):
+        m = re.search(r"\bgoto\s+:?(\S+)\s*$", line, re.I)
+        if not m or labels.get(m.group(1).lower(), len(lines)) > i:
+            continue
+        at = labels[m.group(1).lower()]
+        count = re.match(r'if\s+not\s+"%(\w+)%"\s*==\s*"[^"]+"\s+goto\b', line, re.I)
+        v = count and re.escape(count.group(1))
+        cleared = count and any(re.fullmatch(r"set\s+%s=" % v, l, re.I)
+                                for l in lines[:at])
+        grown = count and any(re.fullmatch(r"set\s+%s=%%%s%%\S+" % (v, v), l, re.I)
+                              for l in lines[at:i])
+        if not (cleared and grown):
+            faults.append(line)
+    return faults
+
+
+class Snippets(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.snippets = [("README.md", kind, text) for kind, text in readme_snippets()]
+        cls.snippets += [("murv.1", kind, text) for kind, text in man_snippets()]
+
+    def runs_for(self, kind, text):
+        return [r for r in SNIPPET_RUNS if r[0] == kind and r[1] in text]
+
+    def runs_of(self, kind):
+        """(document, snippet, row) for each run of the snippets of `kind`."""
+        return [(doc, text, row) for doc, k, text in self.snippets if k == kind
+                for row in self.runs_for(kind, text)]
+
+    def test_every_snippet_has_a_row_and_every_row_a_snippet(self):
+        for doc in ("README.md", "murv.1"):
+            self.assertIn("sh", [k for d, k, _ in self.snippets if d == doc],
+                          "no shell snippet found in %s" % doc)
+        for doc, kind, text in self.snippets:
+            self.assertIn(kind, ("sh", "bat", "powershell"), "%s: a %s block" % (doc, kind))
+            self.assertEqual(kind_of(text), kind, "%s: a %s block reads as %s:\n%s"
+                             % (doc, kind, kind_of(text), text))
+            if kind != "powershell":
+                self.assertTrue(self.runs_for(kind, text),
+                                "%s: no row for this snippet:\n%s" % (doc, text))
+        for row in SNIPPET_RUNS:
+            self.assertTrue(any(k == row[0] and row[1] in t for _, k, t in self.snippets),
+                            "no snippet for the row %s" % (row,))
+
+    def test_shell_snippets_end(self):
+        with tempfile.TemporaryDirectory() as cwd:
+            for doc, text, (_, _, data, status, last) in self.runs_of("sh"):
+                with self.subTest(doc=doc, snippet=text.split("\n")[0], input=data):
+                    got = run_until_done(["sh", "-c", text], data, cwd, shell_env())
+                    self.assertIsNotNone(got, "did not end:\n" + text)
+                    self.assertEqual(got[0], status, got[1][-300:])
+                    self.assertTrue(last_line(got[1]).endswith(last), got[1][-300:])
+
+    def test_powershell_snippets_do_not_loop(self):
+        # No PowerShell here to run them: a loop would go unchecked.
+        for doc, kind, text in self.snippets:
+            if kind == "powershell":
+                self.assertIsNone(re.search(r"\b(while|for|foreach|do|until)\b", text),
+                                  "%s: a PowerShell loop this test cannot run:\n%s"
+                                  % (doc, text))
+
+    def test_batch_loops_have_a_counted_way_out(self):
+        batch = [(doc, text) for doc, kind, text in self.snippets if kind == "bat"]
+        with open(os.path.join(SOURCE, "examples", "menu.bat")) as f:
+            batch.append(("menu.bat", f.read()))
+        for doc, text in batch:
+            with self.subTest(doc=doc, snippet=text.split("\n")[0]):
+                self.assertEqual(loops_without_a_way_out(text), [])
+
+    def test_batch_snippets_under_wine(self):
+        env = wine_or_skip(self)
+        with tempfile.TemporaryDirectory() as cwd:
+            shutil.copy(MURV_EXE, cwd)
+            for doc, text, (_, _, data, _, last) in self.runs_of("bat"):
+                with self.subTest(doc=doc, snippet=text.split("\n")[0], input=data):
+                    with open(os.path.join(cwd, "snippet.bat"), "w", newline="\r\n") as f:
+                        f.write(text)
+                    got = run_until_done(["wine", "cmd", "/c", "snippet.bat"],
+                                         data, cwd, env)
+                    self.assertIsNotNone(got, "did not end:\n" + text)
+                    self.assertTrue(last_line(got[1]).endswith(last), got[1][-300:])
+
+
+class Menus(unittest.TestCase):
+    def test_menu_ends(self):
+        menu = os.path.join(SOURCE, "examples", "menu.sh")
+        # (how it is started, standard input, status, words in the output)
+        cases = [([menu], b"", 1, "No answer after three tries."),
+                 ([menu], b"c\n\nq\n", 0, "One coffee, coming up."),
+                 (["sh", menu, MURV], b"", 1, "No answer after three tries."),
+                 (["sh", menu, MURV], b"j\n\nq\n", 0, "One juice, coming up."),
+                 ([menu, "/nowhere/murv"], b"", 127, "/nowhere/murv not found")]
+        with tempfile.TemporaryDirectory() as cwd:
+            for args, data, status, words in cases:
+                with self.subTest(args=args[0], input=data):
+                    got = run_until_done(args, data, cwd, shell_env())
+                    self.assertIsNotNone(got, "did not end")
+                    self.assertEqual(got[0], status, got[1][-300:])
+                    self.assertIn(words, got[1], got[1][-300:])
+
+    def test_batch_menu_gives_up_on_a_line_of_its_own(self):
+        # After an ended input the cursor still stands in the answer field.
+        env = wine_or_skip(self)
+        with tempfile.TemporaryDirectory() as cwd:
+            shutil.copy(MURV_EXE, cwd)
+            shutil.copy(os.path.join(SOURCE, "examples", "menu.bat"), cwd)
+            got = run_until_done(["wine", "cmd", "/c", "menu.bat", "murv.exe"], b"", cwd, env)
+            self.assertIsNotNone(got, "did not end")
+            self.assertEqual(last_line(got[1]), "No answer after three tries.")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
