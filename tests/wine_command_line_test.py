@@ -15,7 +15,7 @@ import sys
 import tempfile
 import unittest
 
-from descriptors import pipe_holding
+from harness import pipe_holding
 
 EXE = os.path.abspath(sys.argv[1])
 

@@ -16,7 +16,8 @@ import sys
 import tempfile
 import unittest
 
-from terminal_test import PaneCase, tmux, wait_for
+from harness import wait_for
+from terminal_test import PaneCase, tmux
 
 # wine's start-up is slow, and slower on a loaded machine.
 DEADLINE = 90
