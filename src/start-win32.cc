@@ -90,7 +90,11 @@ char *convert_arg(const char *arg, UINT cp, char *&out, const char *end)
 {
 	int n = decode_arg(arg);
 	char *at = out;
+	// A stateful code page may have taken more than its four bytes a unit;
+	// with no room left the call would only count.
 	int room = static_cast<int>(end - out) - 1;
+	if (room < 1)
+		return unholdable;
 	int len = n == 0 ? 0 : WideCharToMultiByte(cp, 0, text, n, at, room, nullptr, nullptr);
 	if (n > 0) {
 		if (len <= 0 ||
