@@ -83,10 +83,23 @@ int decode_arg(const char *s)
 	return n;
 }
 
-// An argument in code page `cp`, stored at `out`. It is held only when its
-// bytes read back as the same text: a best-fit letter or the default
-// character would otherwise let a reply match what was never typed.
-char *convert_arg(const char *arg, UINT cp, char *&out, const char *end)
+// Whether the `len` bytes at `at` read back in code page `cp` as the `n`
+// units of `text`.
+bool reads_back(const char *at, int len, int n, UINT cp)
+{
+	if (MultiByteToWideChar(cp, 0, at, len, read_back, static_cast<int>(line_limit)) != n)
+		return false;
+	for (int i = 0; i < n; i++)
+		if (read_back[i] != text[i])
+			return false;
+	return true;
+}
+
+// An argument in code page `cp`, stored at `out`. An answer is held only
+// when its bytes read back as the same text: a best-fit letter or the
+// default character would otherwise let a reply match what was never
+// typed. The position goes to the terminal as the code page gives it.
+char *convert_arg(const char *arg, UINT cp, bool answer, char *&out, const char *end)
 {
 	int n = decode_arg(arg);
 	char *at = out;
@@ -94,16 +107,12 @@ char *convert_arg(const char *arg, UINT cp, char *&out, const char *end)
 	// with no room left the call would only count.
 	int room = static_cast<int>(end - out) - 1;
 	if (room < 1)
-		return unholdable;
+		return answer ? unholdable : const_cast<char *>("");
 	int len = n == 0 ? 0 : WideCharToMultiByte(cp, 0, text, n, at, room, nullptr, nullptr);
-	if (n > 0) {
-		if (len <= 0 ||
-		    MultiByteToWideChar(cp, 0, at, len, read_back, static_cast<int>(line_limit)) != n)
-			return unholdable;
-		for (int i = 0; i < n; i++)
-			if (read_back[i] != text[i])
-				return unholdable;
-	}
+	if (answer && n > 0 && (len <= 0 || !reads_back(at, len, n, cp)))
+		return unholdable;
+	if (len < 0)
+		len = 0;
 	at[len] = '\0';
 	out += len + 1;
 	return at;
@@ -133,7 +142,7 @@ extern "C" [[noreturn]] void start_c()
 		cp = GetOEMCP();
 	char *out = converted;
 	for (int i = 1; i < argc; i++)
-		args[i] = convert_arg(args[i], cp, out, converted + sizeof converted);
+		args[i] = convert_arg(args[i], cp, i > 1, out, converted + sizeof converted);
 
 	int status = run_main(argc, args);
 	while (exit_handler_count > 0)

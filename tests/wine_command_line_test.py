@@ -120,6 +120,16 @@ class Arguments(Case):
                          stdout=subprocess.DEVNULL)
                 self.assertEqual(p.returncode, status)
 
+    def test_position_in_the_code_page(self):
+        # (position as wine hands it over, the sequence written): the
+        # position goes out as the code page gives it, held or not.
+        cases = [("5;10", b"\x1b[5;10f"), ("é", b"\x1b[\x82f"), ("5;нет", b"\x1b[5;???f")]
+        for position, sequence in cases:
+            with self.subTest(position=position):
+                p = wine([EXE, position, "Y"], "C.UTF-8", stdin=pipe_holding(b"y\n"),
+                         stdout=subprocess.PIPE)
+                self.assertEqual((p.returncode, p.stdout), (1, sequence))
+
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=2)
