@@ -1,7 +1,53 @@
-# Refuses a .COM image that cannot hold its stack: DOS gives a .COM one
-# 64 KiB segment, of which the image must leave room for .bss and the stack.
+# Refuses a .COM image that DOS could not run. DOS loads a .COM at offset
+# 100h of one 64 KiB segment and starts it with the stack pointer at FFFEh,
+# so the file, then .bss, then the deepest stack the program can reach must
+# all fit below that. The stack bound is the sum of every function's frame
+# (murv has no recursion and no frame of unbounded size), with room for the
+# interrupt handlers that run on the program's stack.
+# usage: cmake -DCOM=x.com -DELF=x.elf -DNM=nm -DLTO_FRAMES=x.su
+#          -DOBJECT_FRAMES=y.su -P check-com.cmake
+set(segment_top 0xFFFE)
+set(interrupt_room 512)
+
 file(SIZE ${COM} size)
-if(size GREATER 49152)
+
+execute_process(COMMAND ${NM} ${ELF} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+foreach(symbol __bss_start __bss_end)
+  if(NOT symbols MATCHES "([0-9a-f]+) [A-Za-z] ${symbol}\n")
+    message(FATAL_ERROR "${ELF}: no ${symbol} symbol")
+  endif()
+  math(EXPR ${symbol} "0x${CMAKE_MATCH_1}")
+endforeach()
+
+# The file is what DOS copies in at 100h: it must end where .bss begins,
+# which DOS does not load and the start code clears.
+math(EXPR file_end "0x100 + ${size}")
+if(file_end GREATER __bss_start)
   file(REMOVE ${COM})
-  message(FATAL_ERROR "${COM}: ${size} bytes, too big for a .COM with its stack")
+  message(FATAL_ERROR "${COM}: ${size} bytes, which run past the start of .bss")
 endif()
+
+set(stack ${interrupt_room})
+foreach(frames ${LTO_FRAMES} ${OBJECT_FRAMES})
+  if(NOT EXISTS ${frames})
+    message(FATAL_ERROR "${frames}: no frame sizes (-fstack-usage)")
+  endif()
+  file(STRINGS ${frames} lines)
+  foreach(line ${lines})
+    # A bounded frame's figure is its bound; an unbounded one has none.
+    if(NOT line MATCHES "\t([0-9]+)\t(static|dynamic,bounded)$")
+      file(REMOVE ${COM})
+      message(FATAL_ERROR "${COM}: a frame of unknown size: ${line}")
+    endif()
+    math(EXPR stack "${stack} + ${CMAKE_MATCH_1}")
+  endforeach()
+endforeach()
+
+math(EXPR image_end "${__bss_end} + ${stack}")
+if(image_end GREATER segment_top)
+  file(REMOVE ${COM})
+  math(EXPR image_end_hex "${image_end}" OUTPUT_FORMAT HEXADECIMAL)
+  message(FATAL_ERROR "${COM}: ${size} bytes, with .bss and ${stack} bytes of stack "
+    "it ends at ${image_end_hex}, past the 64 KiB segment")
+endif()
+message(STATUS "${COM}: ${size} bytes; .bss ends at ${__bss_end}, the stack needs ${stack}")

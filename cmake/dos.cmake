@@ -1,21 +1,60 @@
 # murv.com and the DOS test helpers, from CMakeLists.txt under the
-# dos-i386 toolchain.
-set(CMAKE_BUILD_TYPE MinSizeRel)
+# dos-i386 toolchain; `make dos-package` builds the FreeDOS zip.
+include(CheckCXXCompilerFlag)
+include(CheckLinkerFlag)
+
+set(CMAKE_BUILD_TYPE None)
 set(murv_dos_start src/start-dos.cc src/command_tail.cc src/freestanding.cc)
+
+# Code for real mode, where every 32-bit operand and address costs a prefix
+# byte: no stack realignment, arguments in registers (start_c, which the
+# start code jumps to, takes none), and the whole program optimised as one
+# unit for size, in one partition.
+# The frame pointer stays: an address off EBP needs no SIB byte, one off
+# ESP does, and that pays for the pushes. gcc 12's extra CSE and register
+# passes (-fexpensive-optimizations) make this code 64 bytes longer. The
+# frame sizes go to check-com.cmake. The C library's stand-ins stay
+# out of the one unit, or the calls that the compiler emits late would find
+# them gone.
+check_cxx_compiler_flag(-Oz murv_have_oz)
+if(murv_have_oz)
+  set(murv_dos_optimize -Oz)
+else()
+  set(murv_dos_optimize -Os)
+endif()
+set(murv_dos_flags ${murv_dos_optimize} -mregparm=3 -mpreferred-stack-boundary=2
+  -fno-omit-frame-pointer -fno-expensive-optimizations -flto -flto-partition=one
+  -fstack-usage)
+set_source_files_properties(src/freestanding.cc PROPERTIES COMPILE_OPTIONS "-ffreestanding;-fno-lto")
+
+# The .COM image is one read-write-execute segment, of which binutils 2.39
+# and later warn; older ones know no such option. The check must link.
+set(CMAKE_TRY_COMPILE_TARGET_TYPE EXECUTABLE)
+check_linker_flag(CXX -Wl,--no-warn-rwx-segments murv_ld_rwx_warning_option)
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+set(murv_dos_link_flags -T ${PROJECT_SOURCE_DIR}/src/dos.ld -Wl,--gc-sections -Wl,--build-id=none)
+if(murv_ld_rwx_warning_option)
+  list(APPEND murv_dos_link_flags -Wl,--no-warn-rwx-segments)
+endif()
 
 # A .COM program: linked as ELF at offset 100h, then copied out flat. The
 # flat copy is made by objcopy, since a binary output format in the linker
-# script would silently ignore --gc-sections.
+# script would silently ignore --gc-sections. The check reads the frame
+# sizes that the compiler writes: the link-time compile's in one partition
+# next to the ELF, and the stand-ins' beside their object.
 function(murv_dos_program name)
   add_executable(${name}.elf ${ARGN} ${murv_dos_start})
   target_include_directories(${name}.elf PRIVATE ${PROJECT_SOURCE_DIR}/src)
-  target_compile_options(${name}.elf PRIVATE ${murv_cxx_flags} ${murv_freestanding_flags} -Os)
-  target_link_options(${name}.elf PRIVATE -T ${PROJECT_SOURCE_DIR}/src/dos.ld -Wl,--gc-sections
-    -Wl,--build-id=none -Wl,--no-warn-rwx-segments)
+  target_compile_options(${name}.elf PRIVATE ${murv_cxx_flags} ${murv_freestanding_flags}
+    ${murv_dos_flags})
+  target_link_options(${name}.elf PRIVATE ${murv_dos_flags} ${murv_dos_link_flags})
   set_target_properties(${name}.elf PROPERTIES LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/dos.ld)
   add_custom_command(TARGET ${name}.elf POST_BUILD
     COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:${name}.elf> ${name}.com
-    COMMAND ${CMAKE_COMMAND} -DCOM=${name}.com -P ${PROJECT_SOURCE_DIR}/cmake/check-com.cmake
+    COMMAND ${CMAKE_COMMAND} -DCOM=${name}.com -DELF=$<TARGET_FILE:${name}.elf>
+      -DNM=${CMAKE_NM} -DLTO_FRAMES=${CMAKE_CURRENT_BINARY_DIR}/${name}.elf.ltrans0.ltrans.su
+      -DOBJECT_FRAMES=${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.elf.dir/src/freestanding.cc.su
+      -P ${PROJECT_SOURCE_DIR}/cmake/check-com.cmake
     BYPRODUCTS ${name}.com
     VERBATIM)
 endfunction()
@@ -23,16 +62,21 @@ endfunction()
 murv_dos_program(murv ${murv_sources} src/console-dos.cc src/position.cc)
 
 # Helpers for the DOS tests, built by tests/dos_test.py.
-foreach(helper cursor stuff twice)
+foreach(helper cursor screen stuff twice)
   murv_dos_program(${helper} tests/dos/${helper}.cc)
   set_target_properties(${helper}.elf PROPERTIES EXCLUDE_FROM_ALL ON)
 endforeach()
-add_custom_target(dos_helpers DEPENDS cursor.elf stuff.elf twice.elf)
+add_custom_target(dos_helpers DEPENDS cursor.elf screen.elf stuff.elf twice.elf)
 
 # `make dos-package`: build-dos/murv.zip in the layout of a FreeDOS
 # package, with 8.3 names and DOS line ends.
 set(murv_zip_root ${CMAKE_BINARY_DIR}/zip)
-configure_file(packaging/murv.lsm.in ${murv_zip_root}/APPINFO/MURV.LSM @ONLY NEWLINE_STYLE CRLF)
+file(STRINGS packaging/murv.lsm.in murv_lsm REGEX "^[^#]")
+list(JOIN murv_lsm "\n" murv_lsm)
+file(CONFIGURE OUTPUT ${murv_zip_root}/APPINFO/MURV.LSM CONTENT "${murv_lsm}\n" @ONLY
+  NEWLINE_STYLE CRLF)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS packaging/murv.lsm.in)
+configure_file(LICENSE ${murv_zip_root}/DOC/MURV/LICENSE.TXT @ONLY NEWLINE_STYLE CRLF)
 find_program(MANDOC_COMMAND mandoc)
 find_program(ZIP_COMMAND zip)
 add_custom_command(OUTPUT murv.zip
@@ -43,7 +87,8 @@ add_custom_command(OUTPUT murv.zip
     sh ${PROJECT_SOURCE_DIR}/src/murv.1 ${murv_zip_root}/DOC/MURV/MURV.TXT
   COMMAND ${CMAKE_COMMAND} -E rm -f murv.zip
   COMMAND cd ${murv_zip_root} && ${ZIP_COMMAND} -q -X -9 ${CMAKE_BINARY_DIR}/murv.zip
-    APPINFO/MURV.LSM BIN/MURV.COM DOC/MURV/MURV.TXT
+    APPINFO/MURV.LSM BIN/MURV.COM DOC/MURV/LICENSE.TXT DOC/MURV/MURV.TXT
   DEPENDS murv.elf ${PROJECT_SOURCE_DIR}/src/murv.1 ${murv_zip_root}/APPINFO/MURV.LSM
+    ${murv_zip_root}/DOC/MURV/LICENSE.TXT
   VERBATIM)
 add_custom_target(dos_package DEPENDS murv.zip)

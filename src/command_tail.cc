@@ -19,7 +19,7 @@ int split_command_tail(std::string_view tail, std::span<char> storage, std::span
 	size_t out = 0, i = 0;
 	int n = 0;
 	// Room for one more byte before the terminator.
-	auto put = [&](char c) {
+	auto put = [&](char c) __attribute__((always_inline)) {
 		if (out + 1 < storage.size())
 			storage[out++] = c;
 	};

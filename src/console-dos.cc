@@ -1,5 +1,9 @@
+// The DOS half of the console seam, over int 21h, and the BIOS for the
+// cursor where no driver would act on the positioning sequence.
+
 #include "console.h"
 
+#include "position.h"
 #include "syscall-dos.h"
 
 namespace {
@@ -8,54 +12,57 @@ constexpr unsigned short stdin_handle = 0, stdout_handle = 1;
 
 } // namespace
 
-// DOS has no broken pipes to ignore, and its console driver, not murv,
-// decides whether the sequence moves the cursor.
+// DOS has no broken pipes to ignore.
 void console_init() {}
 
+// A DOS write takes all it is given unless the disk is full, when the rest
+// cannot go either: one write per piece, and none after a short one.
 void console_write_pieces(std::span<const std::string_view> pieces)
 {
 	for (std::string_view piece : pieces) {
-		const char *data = piece.data();
-		size_t size = piece.size();
-		while (size > 0) {
-			auto chunk = static_cast<unsigned short>(size > 0x8000 ? 0x8000 : size);
-			int n = dos::write(stdout_handle, data, chunk);
-			if (n <= 0)
-				return;
-			data += n;
-			size -= static_cast<size_t>(n);
-		}
+		// Exact: nothing in the one segment is 64 KiB long.
+		auto size = static_cast<unsigned short>(piece.size());
+		if (size > 0 && dos::write(stdout_handle, piece.data(), size) != size)
+			return;
 	}
 }
 
-// DOSBox's console, and one with an ANSI driver loaded, interpret the
-// sequence.
-bool console_move_cursor(std::string_view)
+// DOS's own console driver prints the sequence as text unless ANSI.SYS is
+// loaded, so on the console a plain position goes through the BIOS, which
+// is what ANSI.SYS would do with it. Anything else is left to the sequence,
+// and so to the driver, as is output to a file or another device.
+bool console_move_cursor(std::string_view position)
 {
-	return false;
+	constexpr unsigned short console_output = dos::is_device | dos::is_console_output;
+	if ((dos::device_info(stdout_handle) & console_output) != console_output)
+		return false;
+	dos::bios_screen screen = dos::screen();
+	std::optional<cell> at = parse_position(position, {screen.rows, screen.columns});
+	if (!at)
+		return false;
+	dos::move_cursor(screen.page, at->row, at->col);
+	return true;
 }
 
 const std::string_view console_line_end = "\r\n";
 
 input_kind console_input_kind()
 {
-	long info = dos::device_info(stdin_handle);
-	if (info < 0 || !(info & dos::is_device) || !(info & dos::is_console_input))
-		return input_kind::bytes;
+	constexpr unsigned short console_input = dos::is_device | dos::is_console_input;
 	// DOS line input: the person edits the line, and Enter hands it over.
-	return input_kind::line;
+	if ((dos::device_info(stdin_handle) & console_input) == console_input)
+		return input_kind::line;
+	return input_kind::bytes;
 }
 
 size_t console_read(std::span<char> buf)
 {
-	auto n = static_cast<unsigned short>(buf.size() > 0x8000 ? 0x8000 : buf.size());
-	int got = dos::read(stdin_handle, buf.data(), n);
-	return got > 0 ? static_cast<size_t>(got) : 0;
+	return dos::read(stdin_handle, buf.data(), static_cast<unsigned short>(buf.size()));
 }
 
+// DOS keeps a position for every handle and leaves a device's unused, so
+// the seek needs no test first: on a device it changes nothing.
 void console_unread_byte()
 {
-	long info = dos::device_info(stdin_handle);
-	if (info >= 0 && !(info & dos::is_device))
-		dos::seek_back_one(stdin_handle);
+	dos::seek_back_one(stdin_handle);
 }

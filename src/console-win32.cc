@@ -1,8 +1,13 @@
+// The Windows console half: standard output and input through the console
+// API, the cursor moved directly where the position is plain.
+
 #include "console.h"
 
 #include <cstdlib>
 
 #include <windows.h>
+
+#include "position.h"
 
 namespace {
 
@@ -24,6 +29,19 @@ BOOL WINAPI on_break(DWORD)
 	return FALSE;
 }
 
+// Asks the console to interpret escape sequences, until the process ends.
+// Where it refuses (before Windows 10), the bytes are written all the same.
+void enable_sequences()
+{
+	DWORD mode;
+	if (GetConsoleMode(output, &mode) && !(mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+		saved_mode = mode;
+		SetConsoleCtrlHandler(on_break, TRUE);
+		atexit(restore_mode);
+		mode_changed = SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+	}
+}
+
 void write_all(const char *data, size_t size)
 {
 	while (size > 0) {
@@ -40,15 +58,6 @@ void write_all(const char *data, size_t size)
 void console_init()
 {
 	output = GetStdHandle(STD_OUTPUT_HANDLE);
-	// The console interprets escape sequences only once asked to. Where it
-	// refuses (before Windows 10), the bytes are written all the same.
-	DWORD mode;
-	if (GetConsoleMode(output, &mode) && !(mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
-		saved_mode = mode;
-		SetConsoleCtrlHandler(on_break, TRUE);
-		atexit(restore_mode);
-		mode_changed = SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-	}
 }
 
 void console_write_pieces(std::span<const std::string_view> pieces)
@@ -57,8 +66,24 @@ void console_write_pieces(std::span<const std::string_view> pieces)
 		write_all(piece.data(), piece.size());
 }
 
-bool console_move_cursor(std::string_view)
+// A plain position moves the cursor as a terminal would: within the visible
+// window, counted from 1 and clamped to it. That needs no console mode, and
+// works on the consoles that show escape sequences as text.
+bool console_move_cursor(std::string_view position)
 {
+	CONSOLE_SCREEN_BUFFER_INFO info;
+	if (GetConsoleScreenBufferInfo(output, &info)) {
+		const SMALL_RECT &window = info.srWindow;
+		cell last = {static_cast<unsigned>(window.Bottom - window.Top + 1),
+			     static_cast<unsigned>(window.Right - window.Left + 1)};
+		if (auto at = parse_position(position, last)) {
+			COORD to = {static_cast<SHORT>(window.Left + at->col - 1),
+				    static_cast<SHORT>(window.Top + at->row - 1)};
+			if (SetConsoleCursorPosition(output, to))
+				return true;
+		}
+	}
+	enable_sequences();
 	return false;
 }
 

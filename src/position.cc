@@ -9,31 +9,25 @@ bool is_digit(char c)
 	return c >= '0' && c <= '9';
 }
 
-// Takes the digits at the front of `text` as a number of 1 to `last`.
-// Digits past the edge change nothing, so no string of them overflows.
-unsigned take_part(std::string_view &text, unsigned last)
-{
-	unsigned n = 0;
-	for (; !text.empty() && is_digit(text.front()); text.remove_prefix(1))
-		if (n <= last)
-			n = n * 10 + static_cast<unsigned>(text.front() - '0');
-	if (n == 0)
-		return 1;
-	return n < last ? n : last;
-}
-
 } // namespace
 
 std::optional<cell> parse_position(std::string_view text, cell last)
 {
-	cell at;
-	at.row = take_part(text, last.row);
-	at.col = 1;
-	if (!text.empty() && text.front() == ';') {
-		text.remove_prefix(1);
-		at.col = take_part(text, last.col);
+	// The row and the column, read in one pass. Digits past the edge
+	// change nothing, so no string of them overflows.
+	unsigned part[2] = {0, 0}, edge[2] = {last.row, last.col};
+	int k = 0;
+	for (char c : text) {
+		if (c == ';' && k == 0)
+			k = 1;
+		else if (!is_digit(c))
+			return std::nullopt;
+		else if (part[k] <= edge[k])
+			part[k] = part[k] * 10 + static_cast<unsigned>(c - '0');
 	}
-	if (!text.empty())
-		return std::nullopt;
-	return at;
+	// As a terminal reads them: an empty or zero part is 1, and a part past
+	// the edge is the edge.
+	for (k = 0; k < 2; k++)
+		part[k] = part[k] == 0 ? 1 : part[k] < edge[k] ? part[k] : edge[k];
+	return cell{part[0], part[1]};
 }

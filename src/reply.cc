@@ -37,15 +37,19 @@ public:
 	}
 
 private:
-	char buf_[4096]; // a Linux terminal's longest line
+	// The buffer last, so that the other members lie within a byte's
+	// offset: shorter code in real mode.
 	size_t pos_ = 0, len_ = 0;
 	input_kind kind_;
 	bool ended_ = false;
+	char buf_[4096]; // a Linux terminal's longest line
 };
 
 } // namespace
 
-int read_reply(char (&reply)[reply_limit])
+// Flattened: the reader and the source inline into one loop, with no
+// virtual call left, which matters most to murv.com's size.
+[[gnu::flatten]] int read_reply(char (&reply)[reply_limit])
 {
 	input_kind kind = console_input_kind();
 	stdin_source input(kind);

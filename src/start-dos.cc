@@ -1,5 +1,7 @@
 // The entry of murv.com: DOS loads the image at offset 100h of a segment
-// that starts with the program segment prefix, and clears nothing.
+// that starts with the program segment prefix, and clears nothing. Splits
+// the command tail into arguments and runs main; no C library, no global
+// constructors (the link refuses any).
 
 #include "command_tail.h"
 #include "start.h"
@@ -11,22 +13,25 @@ extern const unsigned char psp_command_tail[]; // a length byte, the text, CR
 
 [[noreturn, gnu::used]] void start_c()
 {
-	// At most 126 bytes of text, ended early by its CR.
+	// At most 126 bytes of text, ended early by its CR. Both live in .bss,
+	// which takes no room in the file.
 	static char storage[128];
-	static char *argv[66] = {const_cast<char *>("murv")};
-	size_t length = psp_command_tail[0] < 127 ? psp_command_tail[0] : 127;
-	std::string_view tail(reinterpret_cast<const char *>(psp_command_tail + 1), length);
-	if (size_t end = tail.find('\r'); end != tail.npos)
-		tail.remove_suffix(tail.size() - end);
+	static char *argv[66];
+	argv[0] = const_cast<char *>("murv");
+	const char *text = reinterpret_cast<const char *>(psp_command_tail + 1);
+	size_t length = 0;
+	while (length < psp_command_tail[0] && length < 127 && text[length] != '\r')
+		length++;
+	std::string_view tail(text, length);
 	int argc = 1 + split_command_tail(tail, storage, std::span(argv).subspan(1));
-
 	dos::exit(static_cast<unsigned char>(run_main(argc, argv)));
 }
 }
 
 // The compiled code addresses the stack through ESP, whose upper half DOS
 // leaves as it finds it; .bss must be cleared before anything uses it.
-asm(".section .text.start, \"ax\", @progbits\n"
+// start_c does not return, so it is jumped to.
+asm(".pushsection .text.start, \"ax\", @progbits\n"
     ".globl _start\n"
     "_start:\n"
     "	movzwl %sp, %esp\n"
@@ -36,4 +41,5 @@ asm(".section .text.start, \"ax\", @progbits\n"
     "	subw %di, %cx\n"
     "	xorb %al, %al\n"
     "	rep stosb\n"
-    "	call start_c\n");
+    "	jmp start_c\n"
+    ".popsection\n");

@@ -1,8 +1,9 @@
+// The DOS and BIOS calls murv and its test helpers make, through int 21h
+// and int 10h: one function per call, each loading only the registers its
+// call reads. The program is a .COM, so every pointer is an offset into the
+// one segment that DS, ES and SS all name, and no object is 64 KiB long:
+// every size fits in 16 bits.
 #pragma once
-
-// The DOS calls murv makes, through int 21h: one function per call. The
-// program is a .COM, so every pointer is an offset into the one segment
-// that DS, ES and SS all name.
 
 namespace dos {
 
@@ -11,7 +12,7 @@ struct regs {
 };
 
 // Calls int 21h with `r` and gives back its registers; true when the call
-// failed (the carry flag).
+// failed (the carry flag). For the test helpers' calls.
 inline bool int21(regs &r)
 {
 	bool failed;
@@ -27,42 +28,122 @@ inline unsigned short offset(const void *p)
 	return static_cast<unsigned short>(reinterpret_cast<unsigned long>(p));
 }
 
-// AH=40h. `n` must not be 0: a write of no bytes truncates a file.
-inline int write(unsigned short handle, const char *buf, unsigned short n)
+// Each call below loads its function number and folds a failure (the
+// carry flag) into its result inside the asm, which takes fewer bytes than
+// the compiler's 32-bit moves and flag tests in real mode.
+
+// AH=40h: the number of bytes written, 0 on a failure. `n` must not be 0:
+// a write of no bytes truncates a file.
+inline unsigned short write(unsigned short handle, const char *buf, unsigned short n)
 {
-	regs r = {0x4000, handle, n, offset(buf)};
-	return int21(r) ? -1 : r.ax;
+	unsigned short written;
+	asm volatile("movb $0x40, %%ah\n"
+		     "int $0x21\n"
+		     "jnc 1f\n"
+		     "xorw %%ax, %%ax\n"
+		     "1:"
+		     : "=a"(written)
+		     : "b"(handle), "c"(n), "d"(offset(buf))
+		     : "cc", "memory");
+	return written;
 }
 
-// AH=3Fh.
-inline int read(unsigned short handle, char *buf, unsigned short n)
+// AH=3Fh: the number of bytes read, 0 at the end of the input or on a
+// failure.
+inline unsigned short read(unsigned short handle, char *buf, unsigned short n)
 {
-	regs r = {0x3f00, handle, n, offset(buf)};
-	return int21(r) ? -1 : r.ax;
+	unsigned short got;
+	asm volatile("movb $0x3f, %%ah\n"
+		     "int $0x21\n"
+		     "jnc 1f\n"
+		     "xorw %%ax, %%ax\n"
+		     "1:"
+		     : "=a"(got)
+		     : "b"(handle), "c"(n), "d"(offset(buf))
+		     : "cc", "memory");
+	return got;
 }
 
-// AX=4400h: the device information word, or -1.
-inline long device_info(unsigned short handle)
+// AX=4400h: the device information word, 0 (a file, no device bits) when
+// the call fails.
+inline unsigned short device_info(unsigned short handle)
 {
-	regs r = {0x4400, handle, 0, 0};
-	return int21(r) ? -1 : r.dx;
+	unsigned short info;
+	asm volatile("movw $0x4400, %%ax\n"
+		     "int $0x21\n"
+		     "jnc 1f\n"
+		     "xorw %%dx, %%dx\n"
+		     "1:"
+		     : "=d"(info)
+		     : "b"(handle)
+		     : "ax", "cc");
+	return info;
 }
-constexpr unsigned short is_device = 0x80, is_console_input = 0x01;
+// For a device; for a file the low bits hold the drive number instead.
+constexpr unsigned short is_device = 0x80, is_console_output = 0x02, is_console_input = 0x01;
 
 // AX=4201h with CX:DX = -1: one byte back from the current position.
 inline void seek_back_one(unsigned short handle)
 {
-	regs r = {0x4201, handle, 0xffff, 0xffff};
-	int21(r);
+	asm volatile("movw $0x4201, %%ax\n"
+		     "movw $-1, %%cx\n"
+		     "movw %%cx, %%dx\n"
+		     "int $0x21"
+		     :
+		     : "b"(handle)
+		     : "ax", "cx", "dx", "cc");
 }
 
-// AH=4Ch.
+// The text screen as the BIOS data area at 0040h:0000h describes it.
+struct bios_screen {
+	unsigned columns; // 0040h:004Ah
+	unsigned rows;    // 0040h:0084h plus one, or 25 where the BIOS keeps 0
+	unsigned char page; // 0040h:0062h, the page shown
+};
+
+// FS is free for this: the compiled code uses DS, ES and SS only.
+inline bios_screen screen()
+{
+	bios_screen s;
+	asm("pushw $0x40\n"
+	    "popw %%fs\n"
+	    "movzwl %%fs:0x4a, %0\n"
+	    "movzbl %%fs:0x84, %1\n"
+	    "testl %1, %1\n"
+	    "jnz 1f\n"
+	    "movb $24, %b1\n"
+	    "1:\n"
+	    "incl %1\n"
+	    "movb %%fs:0x62, %2"
+	    : "=r"(s.columns), "=q"(s.rows), "=q"(s.page)
+	    :
+	    : "cc");
+	return s;
+}
+
+// int 10h AH=02h: the cursor of `page` to a cell, its row and column
+// counted from 1 and at most 256.
+inline void move_cursor(unsigned char page, unsigned row, unsigned col)
+{
+	asm volatile("movb %%bl, %%bh\n"
+		     "movb %%dl, %%dh\n"
+		     "movb %%cl, %%dl\n"
+		     "subw $0x101, %%dx\n"
+		     "movb $0x02, %%ah\n"
+		     "int $0x10"
+		     : "+d"(row)
+		     : "b"(page), "c"(col)
+		     : "ax", "cc");
+}
+
+// AH=4Ch; DOS does not come back.
 [[noreturn]] inline void exit(unsigned char status)
 {
-	for (;;) {
-		regs r = {static_cast<unsigned short>(0x4c00 | status), 0, 0, 0};
-		int21(r);
-	}
+	asm volatile("movb $0x4c, %%ah\n"
+		     "int $0x21"
+		     :
+		     : "a"(status));
+	__builtin_unreachable();
 }
 
 } // namespace dos

@@ -1,7 +1,8 @@
 """Builds murv.com and its test helpers, then runs them in DOSBox, a real
 DOS, through generated batch files: the bytes written, every status as the
-batch file sees it through `if errorlevel`, the cursor, typed keys, what two
-calls on one open file leave, and examples/menu.bat.
+batch file sees it through `if errorlevel`, the cursor (moved through the
+BIOS on screens of three sizes, or by the sequence), typed keys, what two
+calls on one open file leave, and examples/menu.bat; then the zip package.
 
 usage: dos_test.py SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
 Exits with 77 (skipped) when dosbox or the 16-bit build is missing.
@@ -78,7 +79,7 @@ class Dos:
 
     def __init__(self):
         self.dir = tempfile.mkdtemp()
-        for com in ("murv", "cursor", "stuff", "twice"):
+        for com in ("murv", "cursor", "screen", "stuff", "twice"):
             shutil.copy(os.path.join(BUILD, com + ".com"), self.dir)
         shutil.copy(os.path.join(SOURCE, "examples", "menu.bat"), self.dir)
         self.lines = ["@echo off"]
@@ -134,6 +135,12 @@ REPLIES = [
     (b'a"b"\r\n', 'a\\"b\\"', 1),
     (b"\\a b\r\n", '\\\\"a b"', 1),
     (b"1\r\n", "!", 0),
+    # Inside a quoted run two quotes give one, and the run goes on.
+    (b'say "hi"\r\n', '"say ""hi"""', 1),
+    (b'a" b\r\n', '"a"" b"', 1),
+    (b'a"b\r\n', 'x "a""b"', 2),
+    (b'"\r\n', '""""', 1),
+    (b"ab\r\n", 'a""b', 1),
 ]
 
 # (file, command line, statuses of the two calls, what is left)
@@ -147,6 +154,51 @@ SHARED = [
 ]
 
 SEQUENCE = re.compile(rb"\x1b\[[^f]*f")
+
+# (position, where the cursor stands after it on DOSBox's 80x25 screen).
+# DOSBox's own ANSI support clamps too, but counts each part modulo 256:
+# the rows from 256 on show that murv moved the cursor itself.
+CURSOR = [
+    ("12;30", "12;30"),
+    ("1;1", "1;1"),
+    ("25;80", "25;80"),
+    ("99;200", "25;80"),
+    ("26;81", "25;80"),
+    ("0;0", "1;1"),
+    (";5", "1;5"),
+    ("7", "7;1"),
+    ("7;", "7;1"),
+    ('""', "1;1"),
+    ("0000000000000000000012;00000000000000000030", "12;30"),
+    ("99999999999999999999;3", "25;3"),
+    ("256;256", "25;80"),
+    ("257;300", "25;80"),
+    ("65536;65537", "25;80"),
+]
+
+# (screen set up by screen.com, position, cursor after it on the page
+# shown): the size and the page come from the BIOS data area, and 25 rows
+# where it holds no row count.
+SCREENS = [
+    ("50", "99;200", "50;80"),
+    ("50", "300;5", "50;5"),
+    ("50", "45;10", "45;10"),
+    ("40", "99;200", "25;40"),
+    ("40", "12;41", "12;40"),
+    ("norows", "99;200", "25;80"),
+    ("norows", "7;7", "7;7"),
+    ("page1", "12;30", "12;30"),
+]
+
+# Positions that are not plain, on the screen: written as the sequence for
+# the console's driver to interpret. (position, cursor after it)
+NOT_PLAIN = [
+    ("2J\x1b[12;30", "12;30"),  # clear the screen, then place
+    ("3;4H\x1b[9;9", "9;9"),
+]
+
+# Positions written to a file as they are, never clamped.
+REDIRECTED = ["99;200", "0;0", ";5", "2J\x1b[12;30", "1;1;1"]
 
 
 class InDosBox(unittest.TestCase):
@@ -169,10 +221,25 @@ class InDosBox(unittest.TestCase):
 
         # On the screen: the cursor, and keys typed into the BIOS buffer.
         dos.file("EMPTY.TXT", b"")
-        for i, pos in enumerate(("12;30", "1;1", "25;80")):
+        for i, (pos, _) in enumerate(CURSOR):
             add("cls")
             add("murv %s Y < EMPTY.TXT" % pos)
             add("cursor > C%d.TXT" % i)
+        # A line of text first, so that the screen shows whether the whole
+        # sequence reached the driver (2J clears it) or was printed.
+        for i, (pos, _) in enumerate(NOT_PLAIN):
+            add("cls")
+            add("echo text before")
+            add("murv %s Y < EMPTY.TXT" % pos)
+            add("cursor 1 1 160 > N%d.TXT" % i)
+        for i, (screen, pos, _) in enumerate(SCREENS):
+            add("screen 25")
+            add("screen " + screen)
+            add("murv %s Y < EMPTY.TXT" % pos)
+            add("cursor > V%d.TXT" % i)
+        add("screen 25")
+        for i, pos in enumerate(REDIRECTED):
+            add("murv %s > R%d.TXT" % (pos, i))
         add("cls")
         add("stuff n~")
         add("murv 5;10 Y N")
@@ -224,9 +291,30 @@ class InDosBox(unittest.TestCase):
                 self.assertEqual(out, want)
 
     def test_cursor_placed(self):
-        for i, pos in enumerate(("12;30", "1;1", "25;80")):
+        for i, (pos, at) in enumerate(CURSOR):
             with self.subTest(position=pos):
-                self.assertEqual(self.dos.read("C%d.TXT" % i), pos.encode() + b"\r\n")
+                self.assertEqual(self.dos.read("C%d.TXT" % i), at.encode() + b"\r\n")
+
+    def test_cursor_on_other_screens(self):
+        for i, (screen, pos, at) in enumerate(SCREENS):
+            with self.subTest(screen=screen, position=pos):
+                self.assertEqual(self.dos.read("V%d.TXT" % i), at.encode() + b"\r\n")
+
+    def test_not_plain_positions_reach_the_driver(self):
+        for i, (pos, at) in enumerate(NOT_PLAIN):
+            with self.subTest(position=pos):
+                cursor, shown = self.dos.read("N%d.TXT" % i).rstrip(b"\r\n").split(b" ", 1)
+                self.assertEqual(cursor, at.encode())
+                # Nothing of the sequence printed as text on the first two rows.
+                self.assertNotIn(b"[", shown)
+                self.assertNotIn(b"\x1b", shown)
+                if pos.startswith("2J"):
+                    self.assertEqual(shown.strip(), b"")
+
+    def test_redirected_sequence_byte_for_byte(self):
+        for i, pos in enumerate(REDIRECTED):
+            with self.subTest(position=pos):
+                self.assertEqual(self.dos.read("R%d.TXT" % i), b"\x1b[" + pos.encode() + b"f")
 
     def test_typed_replies(self):
         # The echo of the answer stands at the requested cell; the rest of
@@ -256,7 +344,8 @@ class Package(unittest.TestCase):
         with zipfile.ZipFile(os.path.join(BUILD, "murv.zip")) as z:
             entries = {i.filename: i for i in z.infolist()}
             self.assertEqual(sorted(entries),
-                             ["APPINFO/MURV.LSM", "BIN/MURV.COM", "DOC/MURV/MURV.TXT"])
+                             ["APPINFO/MURV.LSM", "BIN/MURV.COM", "DOC/MURV/LICENSE.TXT",
+                              "DOC/MURV/MURV.TXT"])
             for name, info in entries.items():
                 self.assertEqual(info.compress_type, zipfile.ZIP_DEFLATED, name)
                 for part in name.split("/"):
@@ -273,6 +362,9 @@ class Package(unittest.TestCase):
             self.assertIn(b"EXIT STATUS\r\n", manual)
             self.assertNotIn(b"\x08", manual)
             self.assertEqual(manual.count(b"\n"), manual.count(b"\r\n"))
+            # The licence as the source tree has it, with DOS line ends.
+            with open(os.path.join(SOURCE, "LICENSE"), "rb") as f:
+                self.assertEqual(z.read("DOC/MURV/LICENSE.TXT"), f.read().replace(b"\n", b"\r\n"))
 
 
 if __name__ == "__main__":

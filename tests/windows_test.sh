@@ -1,6 +1,7 @@
 #!/bin/sh
 # Cross-builds murv.exe and runs it under wine: the end-to-end table through
-# pipes and files, then examples/menu.bat under wine's cmd.
+# pipes and files, answers outside ASCII and quoted ones, then
+# examples/menu.bat under wine's cmd.
 # usage: windows_test.sh SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
 # Exits with 77 (skipped) when mingw-w64 or wine is missing.
 set -eu
@@ -8,7 +9,7 @@ src=$1
 build=$2
 shift 2
 
-for tool in x86_64-w64-mingw32-g++ wine wineserver winepath; do
+for tool in x86_64-w64-mingw32-g++ x86_64-w64-mingw32-objdump wine wineserver winepath; do
 	if ! command -v "$tool" >/dev/null; then
 		echo "Windows tests skipped: $tool not found (Debian: g++-mingw-w64-x86-64 wine wine64)"
 		exit 77
@@ -18,6 +19,13 @@ done
 cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-x86_64.cmake" \
 	-DBUILD_TESTING=OFF "$@" >/dev/null
 cmake --build "$build" --parallel >/dev/null
+
+# Statically linked: nothing to load beyond Windows' own kernel32.
+dlls=$(x86_64-w64-mingw32-objdump -p "$build/murv.exe" | sed -n 's/^.*DLL Name: //p' | tr '\n' ' ')
+if [ "$dlls" != "KERNEL32.dll " ]; then
+	echo "murv.exe loads $dlls, not KERNEL32.dll alone"
+	exit 1
+fi
 
 # A prefix of the test's own, made once; one wineserver kept alive for the
 # run, or every start would pay for a new one.
@@ -31,6 +39,7 @@ trap 'wineserver -k' EXIT
 wine cmd /c exit >/dev/null 2>&1
 
 python3 "$src/tests/end_to_end_test.py" --windows wine "$build/murv.exe"
+python3 "$src/tests/wine_command_line_test.py" "$build/murv.exe"
 
 fail=0
 menu=$(winepath -w "$src/examples/menu.bat")

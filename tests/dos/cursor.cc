@@ -1,6 +1,6 @@
-// Writes the BIOS cursor of page 0 as ROW;COL, counted from 1. Given ROW COL
-// N, it then writes the N characters shown from that cell on, row by row of
-// an 80-column screen.
+// Writes the BIOS cursor of the page shown as ROW;COL, counted from 1.
+// Given ROW COL N, it then writes the N characters shown from that cell on,
+// row by row of an 80-column screen.
 // usage: cursor [ROW COL N]
 
 #include "syscall-dos.h"
@@ -31,22 +31,33 @@ unsigned number(const char *s)
 	return n;
 }
 
+// The page shown, in BH's place.
+unsigned short page()
+{
+	unsigned short bx;
+	asm("pushw $0x40\n"
+	    "popw %%fs\n"
+	    "movb %%fs:0x62, %%bh"
+	    : "=b"(bx));
+	return bx & 0xff00;
+}
+
 unsigned short cursor()
 {
 	unsigned short ax = 0x0300, dx, cx;
-	asm volatile("int $0x10" : "+a"(ax), "=d"(dx), "=c"(cx) : "b"(0));
+	asm volatile("int $0x10" : "+a"(ax), "=d"(dx), "=c"(cx) : "b"(page()));
 	return dx;
 }
 
 void move(unsigned short dx)
 {
-	asm volatile("int $0x10" : : "a"(0x0200), "b"(0), "d"(dx));
+	asm volatile("int $0x10" : : "a"(0x0200), "b"(page()), "d"(dx));
 }
 
 char shown()
 {
 	unsigned short ax = 0x0800;
-	asm volatile("int $0x10" : "+a"(ax) : "b"(0));
+	asm volatile("int $0x10" : "+a"(ax) : "b"(page()));
 	return static_cast<char>(ax & 0xff);
 }
 

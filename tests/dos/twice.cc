@@ -4,8 +4,9 @@
 
 #include "syscall-dos.h"
 
+// Named only in the asm below: kept by `used` through the link-time compile.
 extern "C" unsigned short exec_saved_sp;
-unsigned short exec_saved_sp;
+[[gnu::used]] unsigned short exec_saved_sp;
 
 namespace {
 

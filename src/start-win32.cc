@@ -1,0 +1,151 @@
+// The entry of murv.exe, with no C runtime: the command line as Windows
+// holds it (UTF-16), split by the rule murv.com splits its tail by, its
+// arguments converted to the code page that replies come in; then main's
+// status to ExitProcess. No heap: every buffer is sized for the longest
+// command line.
+
+#include <windows.h>
+
+#include <cstddef>
+
+#include "command_tail.h"
+#include "start.h"
+
+namespace {
+
+// The longest command line Windows passes to a process, in UTF-16 units.
+constexpr size_t line_limit = 32767;
+// Every argument but the last takes at least one unit and a blank.
+constexpr size_t arg_limit = line_limit / 2 + 1;
+
+// The tail in a form the splitter reads: ASCII as itself and every other
+// UTF-16 unit as three bytes from 0x80 up, so that blanks, quotes and
+// backslashes are seen only where they were typed and the rest is copied
+// whole.
+char tail[3 * line_limit + 1];
+char split[sizeof tail + 1];
+// The program's name, the arguments and the null pointer.
+char *args[1 + arg_limit + 1];
+wchar_t text[line_limit], read_back[line_limit];
+// Each argument in the code page: four bytes a unit hold it in any code
+// page but the stateful ones, where one that does not fit is unholdable.
+char converted[4 * line_limit + arg_limit];
+
+// What stands for an argument that the code page cannot hold: longer than
+// any reply, so that no reply matches it.
+char unholdable[] = "(not in the console code page)";
+
+void (*exit_handlers[32])();
+int exit_handler_count;
+
+// The program name ends at the first blank or tab outside double quotes;
+// quotes only group, and backslashes are plain, as in the C runtime.
+const wchar_t *skip_program_name(const wchar_t *p)
+{
+	bool quoted = false;
+	for (; *p && (quoted || (*p != L' ' && *p != L'\t')); p++)
+		if (*p == L'"')
+			quoted = !quoted;
+	return p;
+}
+
+size_t encode_tail(const wchar_t *p)
+{
+	size_t n = 0;
+	for (size_t units = 0; p[units] && units < line_limit; units++) {
+		unsigned u = p[units];
+		if (u < 0x80) {
+			tail[n++] = static_cast<char>(u);
+		} else {
+			tail[n++] = static_cast<char>(0xe0 | u >> 12);
+			tail[n++] = static_cast<char>(0x80 | (u >> 6 & 0x3f));
+			tail[n++] = static_cast<char>(0x80 | (u & 0x3f));
+		}
+	}
+	return n;
+}
+
+// The UTF-16 units of one split argument; the splitter never parts the
+// three bytes of a unit.
+int decode_arg(const char *s)
+{
+	int n = 0;
+	for (; *s; s++) {
+		auto b = static_cast<unsigned char>(*s);
+		if (b < 0x80) {
+			text[n++] = b;
+		} else {
+			text[n++] = static_cast<wchar_t>((b & 0x0f) << 12 | (s[1] & 0x3f) << 6 |
+							 (s[2] & 0x3f));
+			s += 2;
+		}
+	}
+	return n;
+}
+
+// Whether the `len` bytes at `at` read back in code page `cp` as the `n`
+// units of `text`.
+bool reads_back(const char *at, int len, int n, UINT cp)
+{
+	if (MultiByteToWideChar(cp, 0, at, len, read_back, static_cast<int>(line_limit)) != n)
+		return false;
+	for (int i = 0; i < n; i++)
+		if (read_back[i] != text[i])
+			return false;
+	return true;
+}
+
+// An argument in code page `cp`, stored at `out`. An answer is held only
+// when its bytes read back as the same text: a best-fit letter or the
+// default character would otherwise let a reply match what was never
+// typed. The position goes to the terminal as the code page gives it.
+char *convert_arg(const char *arg, UINT cp, bool answer, char *&out, const char *end)
+{
+	int n = decode_arg(arg);
+	char *at = out;
+	// A stateful code page may have taken more than its four bytes a unit;
+	// with no room left the call would only count.
+	int room = static_cast<int>(end - out) - 1;
+	if (room < 1)
+		return answer ? unholdable : const_cast<char *>("");
+	int len = n == 0 ? 0 : WideCharToMultiByte(cp, 0, text, n, at, room, nullptr, nullptr);
+	if (answer && n > 0 && (len <= 0 || !reads_back(at, len, n, cp)))
+		return unholdable;
+	if (len < 0)
+		len = 0;
+	at[len] = '\0';
+	out += len + 1;
+	return at;
+}
+
+} // namespace
+
+// For the global destructors and the console half: run when main returns.
+extern "C" int atexit(void (*handler)())
+{
+	if (exit_handler_count == static_cast<int>(sizeof exit_handlers / sizeof *exit_handlers))
+		return -1;
+	exit_handlers[exit_handler_count++] = handler;
+	return 0;
+}
+
+extern "C" [[noreturn]] void start_c()
+{
+	args[0] = const_cast<char *>("murv");
+	size_t size = encode_tail(skip_program_name(GetCommandLineW()));
+	int argc = 1 + split_command_tail({tail, size}, split, std::span(args).subspan(1));
+
+	// Replies come in the console's input code page; with no console, in
+	// the OEM code page that cmd writes to pipes and files.
+	UINT cp = GetConsoleCP();
+	if (cp == 0)
+		cp = GetOEMCP();
+	char *out = converted;
+	for (int i = 1; i < argc; i++)
+		args[i] = convert_arg(args[i], cp, i > 1, out, converted + sizeof converted);
+
+	int status = run_main(argc, args);
+	while (exit_handler_count > 0)
+		exit_handlers[--exit_handler_count]();
+	ExitProcess(static_cast<UINT>(status));
+}

@@ -1,0 +1,176 @@
+"""Runs murv.exe under wine in a real terminal (a detached tmux pane, with
+wine's console drawn on it): a plain position moves the cursor without a
+sequence on the screen, anything else is written as it is, and a reply
+typed in the console's code page matches the answer on the command line.
+
+usage: wine_terminal_test.py MURV_EXE
+Uses the wine prefix beside MURV_EXE that windows_test.sh makes, or makes
+it. Exits with 77 (skipped) when tmux or wine is missing.
+"""
+
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from harness import wait_for
+from terminal_test import PaneCase, tmux
+
+# wine's start-up is slow, and slower on a loaded machine.
+DEADLINE = 90
+# wine's console takes the terminal's cursor to stand at its window's first
+# cell when it starts: the pane is cleared first, and no case moves the
+# cursor to that cell, where it stands before murv.exe has started.
+START = (0, 0)
+EXE = os.path.abspath(sys.argv[1])
+MINGW_CC = "x86_64-w64-mingw32-gcc"
+# Arguments reach wine in UTF-8, and tmux sends UTF-8 keys.
+ENV = dict(WINEDEBUG="-all", WINEPREFIX=os.path.join(os.path.dirname(EXE), "wineprefix"),
+           WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
+
+
+def windows_path(path):
+    """The path on drive Z:, which a wine prefix maps to /."""
+    return "Z:" + path.replace("/", "\\")
+
+
+class WinePane(PaneCase):
+    def start(self, script):
+        exports = "".join("export %s=%s\n" % (k, shlex.quote(v)) for k, v in ENV.items())
+        super().start(exports + script)
+
+    def result(self, name):
+        self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(self.dir, "done")),
+                                 DEADLINE), "murv.exe still running")
+        with open(os.path.join(self.dir, name)) as f:
+            return f.read()
+
+    def screen(self):
+        return tmux("capture-pane", "-p")
+
+    def ask(self, command, cursor, typed, status):
+        """Runs `command` in a cleared pane; once the cursor stands at
+        `cursor` (x, y from 0), types `typed` and Enter. Checks the status
+        and gives back the screen as it was while murv.exe waited."""
+        self.assertNotEqual(cursor, START)
+        self.start("clear; %s; echo $? > status; touch done" % command)
+        self.assertTrue(wait_for(lambda: self.cursor() == cursor, DEADLINE),
+                        "cursor at %s, screen:\n%s" % (self.cursor(), self.screen()))
+        screen = self.screen()
+        self.assertFalse(os.path.exists(os.path.join(self.dir, "status")))
+        if typed:
+            tmux("send-keys", "-l", typed)
+        tmux("send-keys", "Enter")
+        self.assertEqual(self.result("status").strip(), status)
+        return screen
+
+
+class Cursor(WinePane):
+    def test_plain_positions_move_the_cursor(self):
+        # (position, cursor as tmux counts from 0, typed, status)
+        cases = [
+            ("5;10", (9, 4), "y", "1"),
+            ("24;80", (79, 23), "N", "2"),
+            (";7", (6, 0), "maybe", "0"),
+            ("0;5", (4, 0), "y", "1"),
+            ("5;0", (0, 4), "y", "1"),
+            # Past the window's edge: the edge, however many digits.
+            ("30;200", (79, 23), "n", "2"),
+            ("99999999999999999999;99999999999999999999", (79, 23), "y", "1"),
+            ("3;99999999999999999999", (79, 2), "y", "1"),
+        ]
+        for position, cursor, typed, status in cases:
+            with self.subTest(position=position):
+                screen = self.ask("wine \"$MURV\" '%s' Y N" % position, cursor, typed, status)
+                self.assertEqual(screen.strip(), "", "the sequence shown")
+                self.tearDown()
+                self.setUp()
+
+    def test_other_positions_are_written(self):
+        # wine's console shows the sequence as text: murv wrote it where the
+        # cursor stood and did not move the cursor itself. (position, the
+        # text shown)
+        cases = [("5;10x", "5;10xf"), ("a", "af"), (" 5;10", " 5;10f")]
+        for position, shown in cases:
+            with self.subTest(position=position):
+                screen = self.ask("wine \"$MURV\" '%s' Y N" % position,
+                                  (START[0] + len(shown), START[1]), "y", "1")
+                self.assertEqual(screen.splitlines()[START[1]][START[0]:], shown)
+                self.tearDown()
+                self.setUp()
+
+
+class ConsoleMode(WinePane):
+    def test_mode_changed_only_for_sequences_and_put_back(self):
+        # console_mode_probe.exe runs murv.exe in its console and watches
+        # the output mode. (position, cursor, whether the mode changed)
+        probe_dir = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, probe_dir)
+        probe = os.path.join(probe_dir, "probe.exe")
+        subprocess.run([MINGW_CC, "-O2", "-o", probe,
+                        os.path.join(os.path.dirname(__file__), "console_mode_probe.c")],
+                       check=True)
+        cases = [("5;10", (9, 4), "unchanged"), ("5;10x", (6, 0), "changed")]
+        for position, cursor, during in cases:
+            with self.subTest(position=position):
+                report = os.path.join(self.dir, "report.txt")
+                child = "%s %s Y N" % (windows_path(EXE), position)
+                self.ask("MURV_CHILD=%s wine %s %s" % (shlex.quote(child), shlex.quote(probe),
+                                                       shlex.quote(windows_path(report))),
+                         cursor, "y", "0")
+                with open(report) as f:
+                    got = dict(field.split("=") for field in f.read().split())
+                self.assertEqual((got["during"], got["after"], got["status"]),
+                                 (during, got["before"], "1"))
+                self.tearDown()
+                self.setUp()
+
+
+class CodePage(WinePane):
+    def test_reply_typed_in_the_console_code_page(self):
+        # (the console's code page, answers, typed, status). The answers come
+        # from the command line in UTF-16; the typed reply in the code page.
+        cases = [
+            ("437", "Oui Non Déjà", "Déjà", "3"),
+            ("437", "Oui Non Déjà", "dÉjà", "0"),
+            ("437", "Oui Non Déjà", "déjà", "3"),
+            ("866", "да нет", "нет", "2"),
+            ("850", "õ", "õ", "1"),
+            # Not in the code page: no stand-in character may match.
+            ("437", "нет", "нет", "0"),
+            ("437", "Dĕjŏ", "D?j?", "0"),
+        ]
+        exe = windows_path(EXE)
+        for code_page, answers, typed, status in cases:
+            with self.subTest(code_page=code_page, answers=answers, typed=typed):
+                self.ask("wine cmd /c 'chcp %s >nul & %s 5;10 %s'" % (code_page, exe, answers),
+                         (9, 4), typed, status)
+                self.tearDown()
+                self.setUp()
+
+
+if __name__ == "__main__":
+    for tool in ("tmux", "wine", "wineserver", MINGW_CC):
+        if shutil.which(tool) is None:
+            print("wine terminal tests skipped: %s not found" % tool)
+            sys.exit(77)
+    if not os.path.exists(EXE):
+        print("wine terminal tests skipped: no %s (built by windows_test.sh)" % EXE)
+        sys.exit(77)
+    os.environ.update(ENV)
+    if not os.path.isdir(ENV["WINEPREFIX"]):
+        subprocess.run(["wineboot", "-i"], capture_output=True)
+        subprocess.run(["wineserver", "-w"])
+    # One server for the run, and wine's services started once, or every
+    # start would pay for them.
+    subprocess.run(["wineserver", "-p"])
+    subprocess.run(["wine", "cmd", "/c", "exit"], stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    try:
+        run = unittest.main(argv=sys.argv[:1], verbosity=2, exit=False)
+    finally:
+        subprocess.run(["wineserver", "-k"])
+    sys.exit(not run.result.wasSuccessful())
