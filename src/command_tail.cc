@@ -1,5 +1,5 @@
-// Splits a command tail into arguments by the rule of the Windows C
-// runtime, for DOS, which hands a program one string, and for Windows.
+// The command-line splitter of murv.com and murv.exe, whose systems hand a
+// program its arguments as one string: one rule for both.
 
 #include "command_tail.h"
 

@@ -17,6 +17,8 @@ import tempfile
 import unittest
 import zipfile
 
+from harness import REPLIES as SHARED_REPLIES
+
 SOURCE, BUILD = sys.argv[1], sys.argv[2]
 CMAKE_FLAGS = sys.argv[3:]
 USAGE = (b"Usage: \r\n"
@@ -152,6 +154,17 @@ SHARED = [
     (b"a\r\0b\r\nc\r\n", "1;1 A C", (1, 2), b""),
     (b"y\nn\r\nq", "1;1 Y N", (1, 2), b"q"),
 ]
+
+
+
+def dos_command_line(options):
+    """The options as a batch file writes them, quoted where they must be."""
+    return " ".join('"%s"' % o if o == "" or " " in o else o for o in options)
+
+
+# The replies every platform's suite runs, as DOS reads them.
+REPLIES += [(data, dos_command_line(options), status)
+            for data, options, status, _, _ in SHARED_REPLIES]
 
 SEQUENCE = re.compile(rb"\x1b\[[^f]*f")
 

@@ -12,6 +12,39 @@ import time
 DEADLINE = 60
 
 
+# Replies and the status they give, for every platform's suite: (input,
+# options, status, left for the next reader; on a pipe, if different).
+REPLIES = [
+    (b"n\n", ["Y", "N"], 2, b"", None),
+    (b"y\r\n", ["Y", "N"], 1, b"", None),
+    (b"y\rn\n", ["Y", "N"], 0, b"", None),
+    (b"", ["Y", "N"], 0, b"", None),
+    (b"\n", ["Y", "N"], 0, b"", None),
+    (b"\n", ["Y", ""], 2, b"", None),
+    (b"abcdefghijkl\n", ["ABCDEFGHI"], 1, b"kl\n", None),
+    (b"abcdefghij\nnext\n", ["ABCDEFGHI", "ABCDEFGHIJ"], 1, b"\nnext\n", None),
+    (b"abcdefghi\nnext\n", ["ABCDEFGHI"], 1, b"next\n", None),
+    (b"yes", ["YES", "YE"], 2, b"", None),
+    (b"a\0b\n", ["A", "", "AB"], 2, b"", None),
+    (b"\0yes\n", ["", "yes"], 0, b"", None),
+    (b"ye\x1as\n", ["Y", "YE"], 1, b"\x1as\n", b"s\n"),
+    (b"\x1ay\n", ["Y"], 0, b"\x1ay\n", b"y\n"),
+    # A lone CR before a NUL or a Ctrl-Z: the NUL ends the reply, the
+    # Ctrl-Z the input.
+    (b"a\r\0b\n", ["A", "A\r"], 1, b"", None),
+    (b"a\r\x1ab\n", ["A", "A\r"], 1, b"\x1ab\n", b"b\n"),
+    # The CR is the tenth byte: the byte after it is looked at, and given
+    # back where the input can seek.
+    (b"abcdefghi\rX\n", ["ABCDEFGHI"], 1, b"X\n", b"\n"),
+    (b"abcdefghi\r\nnext\n", ["ABCDEFGHI"], 1, b"next\n", None),
+    (b"q\nq\n", ["Q", "Q", "Q"], 1, b"q\n", None),
+    (b"1\n", ["!"], 0, b"", None),
+    # Answers reach murv as given: not split at blanks, not expanded as
+    # file names.
+    (b"a b\n", ["a", "A B"], 2, b"", None),
+    (b"*\n", ["*"], 1, b"", None),
+]
+
 def pipe_holding(data):
     """The read end of a pipe that holds `data` and then ends."""
     r, w = os.pipe()
