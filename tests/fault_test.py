@@ -28,8 +28,10 @@ ESC = b"\x1b[5;1f"
 # memcheck costs each run a second; the byte sweep then takes the rows
 # that differ, since the rest go down the same path.
 UNDER_VALGRIND = any("valgrind" in a for a in MURV)
-# How long a wait must last for spinning to show in the CPU time.
-DELAY = 0.5
+# How long a wait must last for spinning to show in the CPU time; under
+# valgrind, whose own CPU time for a run varies by up to two tenths of a
+# second with the machine's load, longer.
+DELAY = 2.0 if UNDER_VALGRIND else 0.5
 
 
 def stdin_socket(data):
