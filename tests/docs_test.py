@@ -130,7 +130,9 @@ def setUpModule():
 
 def tearDownModule():
     if wineserver_started:
+        # Gone before the end, so that the next suite's server can start.
         subprocess.run(["wineserver", "-k"], env=WINE_ENV)
+        subprocess.run(["wineserver", "-w"], env=WINE_ENV)
 
 
 def wine_or_skip(case):

@@ -35,7 +35,9 @@ if [ ! -d "$WINEPREFIX" ]; then
 	wineserver -w # the server wineboot started, gone before ours starts
 fi
 wineserver -p
-trap 'wineserver -k' EXIT
+# Gone before the end, so that the next suite's server on this prefix can
+# start.
+trap 'wineserver -k; wineserver -w' EXIT
 wine cmd /c exit >/dev/null 2>&1
 
 python3 "$src/tests/end_to_end_test.py" --windows wine "$build/murv.exe"

@@ -172,5 +172,7 @@ if __name__ == "__main__":
     try:
         run = unittest.main(argv=sys.argv[:1], verbosity=2, exit=False)
     finally:
+        # Gone before the end, so that the next suite's server can start.
         subprocess.run(["wineserver", "-k"])
+        subprocess.run(["wineserver", "-w"])
     sys.exit(not run.result.wasSuccessful())
