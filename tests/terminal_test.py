@@ -98,9 +98,10 @@ class Pane(PaneCase):
     def test_line_ended_by_ctrl_d(self):
         # A line ended by Ctrl-D rather than Enter has no line feed: the
         # first call must end with it, and the next call gets the next line.
-        # (typed, first call's status, then typed, second call's status)
+        # (typed, first call's status, then typed, second call's status);
+        # `y` alone leaves an empty reply, which names no answer.
         cases = [("abcdefghijkl", "1", "y", "1"), ("abcdefghij", "1", "n", "2"),
-                 ("ye", "2", "n", "2")]
+                 ("ye", "2", "n", "2"), ("y", "0", "n", "2")]
         for first, status, second, status2 in cases:
             with self.subTest(typed=first):
                 self.start("\"$MURV\" '2;1' ABCDEFGHI Y; echo $? > status; "
