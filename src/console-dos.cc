@@ -55,7 +55,7 @@ input_kind console_input_kind()
 	return input_kind::bytes;
 }
 
-size_t console_read(std::span<char> buf)
+size_t console_read(input_kind, std::span<char> buf)
 {
 	return dos::read(stdin_handle, buf.data(), static_cast<unsigned short>(buf.size()));
 }

@@ -83,7 +83,7 @@ input_kind console_input_kind()
 	return input_kind::bytes;
 }
 
-size_t console_read(std::span<char> buf)
+size_t console_read(input_kind kind, std::span<char> buf)
 {
 	bool waited = false;
 	for (;;) {
@@ -96,8 +96,8 @@ size_t console_read(std::span<char> buf)
 		// that hands over keys with no minimum count: wait for a person's
 		// answer rather than take their silence for an empty one. Once the
 		// terminal has said it is ready, nothing means it has ended.
-		bool nothing_yet = n == sys::would_block ||
-				   (n == 0 && !waited && sys::terminal_mode(stdin_fd) == sys::terminal::keys);
+		bool nothing_yet =
+			n == sys::would_block || (n == 0 && !waited && kind == input_kind::keys);
 		if (!nothing_yet || !wait_for(stdin_fd, sys::event::readable))
 			return 0;
 		waited = n == 0;

@@ -97,7 +97,7 @@ input_kind console_input_kind()
 	return mode & ENABLE_LINE_INPUT ? input_kind::line : input_kind::keys;
 }
 
-size_t console_read(std::span<char> buf)
+size_t console_read(input_kind, std::span<char> buf)
 {
 	DWORD n = 0;
 	if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buf.data(), static_cast<DWORD>(buf.size()),

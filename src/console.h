@@ -21,8 +21,7 @@ constexpr size_t console_max_pieces = 8;
 void console_write_pieces(std::span<const std::string_view> pieces);
 
 /// console_write_pieces with the piece limit checked at compile time.
-template <size_t n>
-void console_write(const std::string_view (&pieces)[n])
+template <size_t n> void console_write(const std::string_view (&pieces)[n])
 {
 	static_assert(n <= console_max_pieces, "more pieces than one write takes");
 	console_write_pieces(pieces);
@@ -46,10 +45,10 @@ enum class input_kind {
 
 input_kind console_input_kind();
 
-/// Reads up to `buf.size()` bytes of standard input, waiting for them when
-/// none are there yet. Returns the number read, 0 at the end of the input
-/// or on an error.
-size_t console_read(std::span<char> buf);
+/// Reads up to `buf.size()` bytes of standard input, of the kind
+/// console_input_kind gave, waiting for them when none are there yet.
+/// Returns the number read, 0 at the end of the input or on an error.
+size_t console_read(input_kind kind, std::span<char> buf);
 
 /// Puts the last byte read back where standard input is seekable; on a pipe
 /// or a terminal it stays consumed.

@@ -22,7 +22,7 @@ public:
 		if (pos_ == len_) {
 			if (ended_)
 				return -1;
-			len_ = console_read({buf_, kind_ == input_kind::line ? sizeof buf_ : 1});
+			len_ = console_read(kind_, {buf_, kind_ == input_kind::line ? sizeof buf_ : 1});
 			pos_ = 0;
 			ended_ = len_ == 0 || kind_ == input_kind::line;
 			if (len_ == 0)

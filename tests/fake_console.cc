@@ -20,7 +20,7 @@ input_kind console_input_kind()
 	return fake_stdin.kind;
 }
 
-size_t console_read(std::span<char> buf)
+size_t console_read(input_kind, std::span<char> buf)
 {
 	std::string_view rest = fake_stdin.bytes.substr(fake_stdin.pos);
 	if (size_t end = rest.find('\n'); fake_stdin.kind == input_kind::line && end != rest.npos)
