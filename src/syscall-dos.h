@@ -32,36 +32,32 @@ inline unsigned short offset(const void *p)
 // carry flag) into its result inside the asm, which takes fewer bytes than
 // the compiler's 32-bit moves and flag tests in real mode.
 
-// AH=40h: the number of bytes written, 0 on a failure. `n` must not be 0:
-// a write of no bytes truncates a file.
-inline unsigned short write(unsigned short handle, const char *buf, unsigned short n)
+// AH=3Fh (read) or AH=40h (write) of `n` bytes at `buf`: the number of
+// bytes moved, 0 at the end of the input or on a failure.
+template <unsigned char function>
+inline unsigned short transfer(unsigned short handle, const char *buf, unsigned short n)
 {
-	unsigned short written;
-	asm volatile("movb $0x40, %%ah\n"
+	unsigned short moved;
+	asm volatile("movb %[function], %%ah\n"
 		     "int $0x21\n"
 		     "jnc 1f\n"
 		     "xorw %%ax, %%ax\n"
 		     "1:"
-		     : "=a"(written)
-		     : "b"(handle), "c"(n), "d"(offset(buf))
+		     : "=a"(moved)
+		     : [function] "i"(function), "b"(handle), "c"(n), "d"(offset(buf))
 		     : "cc", "memory");
-	return written;
+	return moved;
 }
 
-// AH=3Fh: the number of bytes read, 0 at the end of the input or on a
-// failure.
+// `n` must not be 0: a write of no bytes truncates a file.
+inline unsigned short write(unsigned short handle, const char *buf, unsigned short n)
+{
+	return transfer<0x40>(handle, buf, n);
+}
+
 inline unsigned short read(unsigned short handle, char *buf, unsigned short n)
 {
-	unsigned short got;
-	asm volatile("movb $0x3f, %%ah\n"
-		     "int $0x21\n"
-		     "jnc 1f\n"
-		     "xorw %%ax, %%ax\n"
-		     "1:"
-		     : "=a"(got)
-		     : "b"(handle), "c"(n), "d"(offset(buf))
-		     : "cc", "memory");
-	return got;
+	return transfer<0x3f>(handle, buf, n);
 }
 
 // AX=4400h: the device information word, 0 (a file, no device bits) when
@@ -96,8 +92,8 @@ inline void seek_back_one(unsigned short handle)
 
 // The text screen as the BIOS data area at 0040h:0000h describes it.
 struct bios_screen {
-	unsigned columns; // 0040h:004Ah
-	unsigned rows;    // 0040h:0084h plus one, or 25 where the BIOS keeps 0
+	unsigned columns;   // 0040h:004Ah
+	unsigned rows;      // 0040h:0084h plus one, or 25 where the BIOS keeps 0
 	unsigned char page; // 0040h:0062h, the page shown
 };
 
