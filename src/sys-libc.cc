@@ -36,7 +36,8 @@ long read(int fd, void *buf, size_t n)
 }
 
 // Passed to writev as they are: the same two members in the same order.
-static_assert(sizeof(iovec) == sizeof(::iovec) && offsetof(iovec, base) == offsetof(::iovec, iov_base) &&
+static_assert(sizeof(iovec) == sizeof(::iovec) &&
+	      offsetof(iovec, base) == offsetof(::iovec, iov_base) &&
 	      offsetof(iovec, len) == offsetof(::iovec, iov_len));
 
 long writev(int fd, const iovec *iov, int count)

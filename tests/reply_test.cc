@@ -47,8 +47,8 @@ TEST(read_reply, table)
 		fake_stdin = {c.input, c.kind};
 		char reply[reply_limit];
 		int n = read_reply(reply);
-		std::string where = "kind " + std::to_string(static_cast<int>(c.kind)) + " input \"" +
-				    std::string(c.input) + "\"";
+		std::string where = "kind " + std::to_string(static_cast<int>(c.kind)) +
+				    " input \"" + std::string(c.input) + "\"";
 		EXPECT_EQ(std::string_view(reply, n), c.stored) << where;
 		EXPECT_EQ(reply[n], '\0') << where;
 		EXPECT_EQ(c.input.substr(fake_stdin.pos), c.left) << where;
