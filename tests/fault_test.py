@@ -158,6 +158,12 @@ def finish(test, p):
     return status, cpu
 
 
+def assert_no_spinning(test, cpu_waiting, cpu_at_once):
+    """A run that waited DELAY seconds cost next to no more CPU time than
+    the same run answered at once: spinning would cost about the delay."""
+    test.assertLess(cpu_waiting - cpu_at_once, DELAY / 3)
+
+
 def position(length):
     """A position of `length` bytes that shows their order."""
     return bytes(b"0123456789;abcdefghijklmnopqrstuvwxyz"[i % 37] for i in range(length))
@@ -229,8 +235,7 @@ class NonBlockingOutput(unittest.TestCase):
         out, status, cpu = self.run_to(True, None)
         self.assertEqual(out, b"\x1b[" + self.POSITION + b"f")
         self.assertEqual(status, 2)
-        # Spinning would cost about the whole delay in CPU time.
-        self.assertLess(cpu - cpu_at_once, DELAY / 3)
+        assert_no_spinning(self, cpu, cpu_at_once)
 
     def test_reader_that_closes_early(self):
         for waits in (False, True):
@@ -298,8 +303,7 @@ class NonBlockingInput(unittest.TestCase):
                 _, cpu_at_once = self.run_waiting(answer, keep_open, False)
                 got, cpu_waiting = self.run_waiting(answer, keep_open, True)
                 self.assertEqual(got, status)
-                # Spinning would cost about the whole delay in CPU time.
-                self.assertLess(cpu_waiting - cpu_at_once, DELAY / 3)
+                assert_no_spinning(self, cpu_waiting, cpu_at_once)
 
 
 class KeysTerminalWithNoMinimum(unittest.TestCase):
@@ -335,7 +339,7 @@ class KeysTerminalWithNoMinimum(unittest.TestCase):
                 _, cpu_at_once = self.run_waiting(vtime, typed, False)
                 got, cpu_waiting = self.run_waiting(vtime, typed, True)
                 self.assertEqual(got, status)
-                self.assertLess(cpu_waiting - cpu_at_once, DELAY / 3)
+                assert_no_spinning(self, cpu_waiting, cpu_at_once)
 
 
 class TerminalReadError(unittest.TestCase):
