@@ -61,9 +61,15 @@ endfunction()
 
 murv_dos_program(murv ${murv_sources} src/console-dos.cc src/position.cc)
 
-# Helpers for the DOS tests, built by tests/dos_test.py.
-foreach(helper cursor screen stuff twice)
-  murv_dos_program(${helper} tests/dos/${helper}.cc)
+# Helpers for the DOS tests, built by tests/dos_test.py; those that run
+# MURV.COM themselves share exec.cc.
+set(murv_dos_exec_helpers twice)
+foreach(helper cursor screen stuff ${murv_dos_exec_helpers})
+  set(sources tests/dos/${helper}.cc)
+  if(helper IN_LIST murv_dos_exec_helpers)
+    list(APPEND sources tests/dos/exec.cc)
+  endif()
+  murv_dos_program(${helper} ${sources})
   set_target_properties(${helper}.elf PROPERTIES EXCLUDE_FROM_ALL ON)
 endforeach()
 add_custom_target(dos_helpers DEPENDS cursor.elf screen.elf stuff.elf twice.elf)
