@@ -2,7 +2,8 @@
 DOS, through generated batch files: the bytes written, every status as the
 batch file sees it through `if errorlevel`, the cursor (moved through the
 BIOS on screens of three sizes, or by the sequence), typed keys, what two
-calls on one open file leave, and examples/menu.bat; then the zip package.
+calls on one open file leave, command tails laid out byte by byte as a
+calling program may pass them, and examples/menu.bat; then the zip package.
 
 usage: dos_test.py SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
 Exits with 77 (skipped) when dosbox or the 16-bit build is missing.
@@ -81,7 +82,7 @@ class Dos:
 
     def __init__(self):
         self.dir = tempfile.mkdtemp()
-        for com in ("murv", "cursor", "screen", "stuff", "twice"):
+        for com in ("murv", "cursor", "screen", "stuff", "tail", "twice"):
             shutil.copy(os.path.join(BUILD, com + ".com"), self.dir)
         shutil.copy(os.path.join(SOURCE, "examples", "menu.bat"), self.dir)
         self.lines = ["@echo off"]
@@ -155,6 +156,38 @@ SHARED = [
     (b"y\nn\r\nq", "1;1 Y N", (1, 2), b"q"),
 ]
 
+# Thirty answers a01 to a30 after the position 9;9: 124 bytes of a tail.
+FILLER = b" 9;9" + b"".join(b" a%02d" % k for k in range(1, 31))
+
+# Command tails as a calling program may lay them out, run by tail.com:
+# (length byte, or None for the text's length up to its CR, text, input,
+# status, output). What follows the text, up to the 128 bytes DOS copies,
+# is X, so that a byte taken past the count or the CR shows in an argument.
+TAILS = [
+    # No blank before the position.
+    (None, b"1;1 Y N\r", b"n\r\n", 2, b"\x1b[1;1f"),
+    # The whole 126 bytes, the last answer at their end.
+    (None, FILLER + b" Z\r", b"z\r\n", 31, b"\x1b[9;9f"),
+    # The count ends the text before its CR, or where no CR follows.
+    (8, b" 1;1 Y NO\r", b"n\r\n", 2, b"\x1b[1;1f"),
+    (8, b" 1;1 Y NO", b"n\r\n", 2, b"\x1b[1;1f"),
+    # A count of 0: no arguments, whatever text follows it.
+    (0, b"1;1 Y\r", b"y\r\n", 0, USAGE),
+    # A count above 127: the CR ends the text, or the 127 bytes that the
+    # program segment prefix holds do.
+    (200, b" 1;1 Y N\rO", b"n\r\n", 2, b"\x1b[1;1f"),
+    (255, FILLER + b" ZZ", b"zz\r\n", 31, b"\x1b[9;9f"),
+    # ^Z and LF, which end a text file or a line, are bytes like any other.
+    (None, b" 1\x1a2 A\x1aB A\r", b"a\r\n", 2, b"\x1b[1\x1a2f"),
+    (None, b" 1\n2 Y\nN Y\r", b"y\r\n", 2, b"\x1b[1\n2f"),
+]
+
+
+def command_tail(count, text):
+    """The 128 bytes that tail.com hands DOS for one row of TAILS."""
+    if count is None:
+        count = len(text.split(b"\r")[0])
+    return (bytes([count]) + text).ljust(128, b"X")
 
 
 def dos_command_line(options):
@@ -232,6 +265,12 @@ class InDosBox(unittest.TestCase):
             dos.file("F%d.TXT" % i, data)
             add("twice F%d.TXT %s > T%d.TXT" % (i, args, i))
 
+        for i, (count, text, data, status, _) in enumerate(TAILS):
+            dos.file("TL%d.BIN" % i, command_tail(count, text))
+            dos.file("TI%d.TXT" % i, data)
+            add("tail TL%d.BIN < TI%d.TXT > TO%d.TXT" % (i, i, i))
+            dos.lines += statuses("TS%d.TXT" % i, status)
+
         # On the screen: the cursor, and keys typed into the BIOS buffer.
         dos.file("EMPTY.TXT", b"")
         for i, (pos, _) in enumerate(CURSOR):
@@ -302,6 +341,12 @@ class InDosBox(unittest.TestCase):
                 out = SEQUENCE.sub(b"", self.dos.read("T%d.TXT" % i) or b"")
                 want = b"status %02d %02d\r\n" % status + rest
                 self.assertEqual(out, want)
+
+    def test_command_tails_as_a_program_passes_them(self):
+        for i, (count, text, data, status, out) in enumerate(TAILS):
+            with self.subTest(count=count, text=text):
+                self.assertEqual(self.dos.read("TO%d.TXT" % i), out)
+                self.assertEqual(self.status("TS%d.TXT" % i), status)
 
     def test_cursor_placed(self):
         for i, (pos, at) in enumerate(CURSOR):
