@@ -11,10 +11,13 @@ Exits with 77 (skipped) when dosbox or the 16-bit build is missing.
 
 import os
 import re
+import select
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import zipfile
 
@@ -42,6 +45,13 @@ sbtype=none
 gus=false
 [midi]
 mpu401=none
+"""
+
+# COM1 as a null modem that dials the test, with no handshake bytes of its
+# own. DOSBox's UART holds one received byte; the rest wait in the socket
+# for up to rxdelay ms (10 s, the most it takes) before it drops them.
+NULL_MODEM = """[serial]
+serial1=nullmodem server:127.0.0.1 port:%d transparent:1 rxdelay:10000
 """
 
 
@@ -86,6 +96,10 @@ class Dos:
             shutil.copy(os.path.join(BUILD, com + ".com"), self.dir)
         shutil.copy(os.path.join(SOURCE, "examples", "menu.bat"), self.dir)
         self.lines = ["@echo off"]
+        # Bytes that COM1 receives, from a null modem DOSBox dials out on;
+        # None for no serial port. peer is the end it dialled, if it did.
+        self.com1 = None
+        self.server = self.peer = None
 
     def file(self, name, data):
         with open(os.path.join(self.dir, name), "wb") as f:
@@ -100,14 +114,40 @@ class Dos:
 
     def run(self):
         self.file("RUN.BAT", "\r\n".join(self.lines + [""]).encode())
-        self.file("dosbox.conf", CONF.encode())
+        conf = CONF
+        if self.com1 is not None:
+            self.server = socket.create_server(("127.0.0.1", 0))
+            conf += NULL_MODEM % self.server.getsockname()[1]
+        self.file("dosbox.conf", conf.encode())
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-        subprocess.run(["dosbox", "-conf", os.path.join(self.dir, "dosbox.conf"), "-noconsole",
-                        "-c", "mount c " + self.dir, "-c", "c:", "-c", "call RUN.BAT",
-                        "-c", "exit"], env=env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=60, check=True)
+        with subprocess.Popen(["dosbox", "-conf", os.path.join(self.dir, "dosbox.conf"),
+                               "-noconsole", "-c", "mount c " + self.dir, "-c", "c:",
+                               "-c", "call RUN.BAT", "-c", "exit"], env=env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) as dosbox:
+            try:
+                if self.server is not None:
+                    self.answer_com1(dosbox)
+                status = dosbox.wait(timeout=60)
+            finally:
+                dosbox.kill()
+        if status != 0:
+            raise subprocess.CalledProcessError(status, "dosbox")
+
+    def answer_com1(self, dosbox):
+        """Sends COM1 its bytes once DOSBox dials in, which it does as it sets
+        up the port, before the batch file runs; one without null modems
+        never does, and runs the batch file without them."""
+        deadline = time.monotonic() + 60
+        while dosbox.poll() is None and time.monotonic() < deadline:
+            if select.select([self.server], [], [], 0.1)[0]:
+                self.peer = self.server.accept()[0]
+                self.peer.sendall(self.com1)
+                return
 
     def close(self):
+        for end in (self.peer, self.server):
+            if end is not None:
+                end.close()
         shutil.rmtree(self.dir)
 
 
@@ -190,6 +230,15 @@ def command_tail(count, text):
     return (bytes([count]) + text).ljust(128, b"X")
 
 
+# Standard output a file open for reading and writing at an offset before
+# its end, as a parent may leave it: (position, offset, the file after the
+# reply y). The file held 0123456789; the pieces overwrite it in place.
+OUTPUT_AT = [
+    ('""', 3, b"012\x1b[f6789"),
+    ("5;5", 0, b"\x1b[5;5f6789"),
+]
+
+
 def dos_command_line(options):
     """The options as a batch file writes them, quoted where they must be."""
     return " ".join('"%s"' % o if o == "" or " " in o else o for o in options)
@@ -252,6 +301,14 @@ class InDosBox(unittest.TestCase):
     def setUpClass(cls):
         dos = cls.dos = Dos()
         add = dos.lines.append
+        # A character device that is not the console, read byte by byte as
+        # a file is: each call takes its own line. First, well within the
+        # time that COM1 holds what it received.
+        dos.com1 = b"y\r\nn\r\n"
+        for i in range(2):
+            add("murv 1;1 Y N < COM1 > SER%d.TXT" % i)
+            dos.lines += statuses("SER%d.ST" % i, 2)
+
         add("murv > USAGE.TXT")
         dos.lines += statuses("USAGE.ST", 0)
         dos.file("Y.TXT", b"y\r\n")
@@ -270,6 +327,11 @@ class InDosBox(unittest.TestCase):
             dos.file("TI%d.TXT" % i, data)
             add("tail TL%d.BIN < TI%d.TXT > TO%d.TXT" % (i, i, i))
             dos.lines += statuses("TS%d.TXT" % i, status)
+        for i, (pos, offset, _) in enumerate(OUTPUT_AT):
+            dos.file("AL%d.BIN" % i, command_tail(None, b" %s Y\r" % pos.encode()))
+            dos.file("A%d.TXT" % i, b"0123456789")
+            add("tail AL%d.BIN A%d.TXT %d < Y.TXT" % (i, i, offset))
+            dos.lines += statuses("AS%d.TXT" % i, 1)
 
         # On the screen: the cursor, and keys typed into the BIOS buffer.
         dos.file("EMPTY.TXT", b"")
@@ -290,6 +352,11 @@ class InDosBox(unittest.TestCase):
             add("murv %s Y < EMPTY.TXT" % pos)
             add("cursor > V%d.TXT" % i)
         add("screen 25")
+        # Output to NUL, a device but not the console: nothing moves.
+        add("cls")
+        add("murv 12;30 Y < Y.TXT > NUL")
+        dos.lines += statuses("NULOUT.ST", 1)
+        add("cursor > NULOUT.TXT")
         for i, pos in enumerate(REDIRECTED):
             add("murv %s > R%d.TXT" % (pos, i))
         add("cls")
@@ -347,6 +414,23 @@ class InDosBox(unittest.TestCase):
             with self.subTest(count=count, text=text):
                 self.assertEqual(self.dos.read("TO%d.TXT" % i), out)
                 self.assertEqual(self.status("TS%d.TXT" % i), status)
+
+    def test_output_to_a_file_open_at_an_offset(self):
+        for i, (pos, offset, after) in enumerate(OUTPUT_AT):
+            with self.subTest(position=pos, offset=offset):
+                self.assertEqual(self.dos.read("A%d.TXT" % i), after)
+                self.assertEqual(self.status("AS%d.TXT" % i), 1)
+
+    def test_output_to_nul(self):
+        self.assertEqual(self.status("NULOUT.ST"), 1)
+        self.assertEqual(self.dos.read("NULOUT.TXT"), b"1;1\r\n")
+
+    def test_input_from_a_serial_port(self):
+        if self.dos.peer is None:
+            self.skipTest("this DOSBox has no null modem for COM1")
+        for i, status in enumerate((1, 2)):
+            self.assertEqual(self.dos.read("SER%d.TXT" % i), b"\x1b[1;1f")
+            self.assertEqual(self.status("SER%d.ST" % i), status)
 
     def test_cursor_placed(self):
         for i, (pos, at) in enumerate(CURSOR):
