@@ -217,6 +217,8 @@ TAILS = [
     # program segment prefix holds do.
     (200, b" 1;1 Y N\rO", b"n\r\n", 2, b"\x1b[1;1f"),
     (255, FILLER + b" ZZ", b"zz\r\n", 31, b"\x1b[9;9f"),
+    # The most arguments those 127 bytes hold, the last still matched.
+    (127, b"1" + b" a" * 62 + b" Z", b"z\r\n", 63, b"\x1b[1f"),
     # ^Z and LF, which end a text file or a line, are bytes like any other.
     (None, b" 1\x1a2 A\x1aB A\r", b"a\r\n", 2, b"\x1b[1\x1a2f"),
     (None, b" 1\n2 Y\nN Y\r", b"y\r\n", 2, b"\x1b[1\n2f"),
