@@ -1,8 +1,8 @@
 # A thin front for CMake: `make`, `make test`, `make demo`, `make install`,
 # `make package`, `make package-test`; SANITIZE=1, `make valgrind`,
 # `make fuzz`, `make bench`; `make windows`, `make arm64`, `make riscv64`,
-# `make dos` and `make windows-package`, `make arm64-package`,
-# `make riscv64-package`, `make dos-package`.
+# `make i386`, `make s390x`, `make dos` and their packages, `make
+# windows-package`, `make arm64-package` and so on.
 PREFIX ?= /usr/local
 BUILD ?= build
 CMAKE_FLAGS ?=
@@ -83,12 +83,28 @@ riscv64:
 	$(call configure,build-riscv64,-DCMAKE_TOOLCHAIN_FILE=cmake/riscv64-linux-gnu.cmake -DBUILD_TESTING=OFF)
 	cmake --build build-riscv64 --parallel
 
-# Their Debian packages, in build-arm64 and build-riscv64.
+# murv for Linux i386 and s390x, on the C library, cross-built with
+# Debian's g++-i686-linux-gnu and g++-s390x-linux-gnu.
+i386:
+	$(call configure,build-i386,-DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake -DBUILD_TESTING=OFF)
+	cmake --build build-i386 --parallel
+
+s390x:
+	$(call configure,build-s390x,-DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake -DBUILD_TESTING=OFF)
+	cmake --build build-s390x --parallel
+
+# Their Debian packages, in build-arm64, build-riscv64 and so on.
 arm64-package: arm64
 	cd build-arm64 && cpack
 
 riscv64-package: riscv64
 	cd build-riscv64 && cpack
+
+i386-package: i386
+	cd build-i386 && cpack
+
+s390x-package: s390x
+	cd build-s390x && cpack
 
 # murv.com for DOS, built by the host's g++ for real mode.
 dos:
@@ -118,10 +134,11 @@ fuzz:
 
 clean:
 	rm -rf $(BUILD) build build-sanitize build-valgrind build-fuzz build-windows build-dos \
-		build-arm64 build-riscv64 build-clang
+		build-arm64 build-riscv64 build-i386 build-s390x build-clang
 
 bench: all
 	cmake --build $(BUILD) --target bench
 
 .PHONY: all test demo install uninstall package package-test clean bench fuzz valgrind \
-	windows windows-package arm64 arm64-package riscv64 riscv64-package dos dos-package
+	windows windows-package arm64 arm64-package riscv64 riscv64-package i386 i386-package \
+	s390x s390x-package dos dos-package
