@@ -29,8 +29,9 @@ configure = @set -- $(2) $(CMAKE_FLAGS); \
 		cmake -S . -B $(1) "$$@" && printf '%s\n' "$$made" > $(1)/configured-by-make; \
 	fi
 
+# PREFIX is given at install time, so that a new one needs no new cache.
 all:
-	$(call configure,$(BUILD),-DCMAKE_INSTALL_PREFIX=$(PREFIX))
+	$(call configure,$(BUILD))
 	cmake --build $(BUILD) --parallel
 
 # The suites run side by side; then the skipped ones, each with its reason

@@ -3,6 +3,10 @@
 # usage: package_test.sh install PACKAGE.deb
 #   installs the Debian package, runs murv from PATH, finds its man page,
 #   runs lintian and purges the package (needs root; `make package-test`);
+# usage: package_test.sh make-install SOURCE_DIR BUILD_DIR
+#   builds with make in BUILD_DIR, then installs from that build with
+#   `make install` under two PREFIXes, neither of which may start a new
+#   cache;
 # usage: package_test.sh windows SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
 # usage: package_test.sh deb ARCH NAME SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
 #   cross-builds the Windows zip, or the Debian package for the
@@ -56,6 +60,29 @@ install)
 	dpkg --purge murv
 	trap - EXIT
 	[ ! -e /usr/bin/murv ] || fail "purge left /usr/bin/murv"
+	;;
+make-install)
+	src=$1
+	build=$(realpath -m "$2")
+	# Not the make that may be running this.
+	unset MAKEFLAGS MFLAGS MAKELEVEL
+	mk() {
+		make -s -C "$src" BUILD="$build" CMAKE_FLAGS=-DBUILD_TESTING=OFF "$@" >/dev/null
+	}
+	mk all
+	# A new cache would take this with the rest of CMakeFiles.
+	touch "$build/CMakeFiles/kept"
+	for prefix in "$build/a" "$build/b"; do
+		rm -rf "$prefix"
+		mk install PREFIX="$prefix"
+		[ -e "$build/CMakeFiles/kept" ] || fail "make install PREFIX=$prefix started a new cache"
+		for path in bin/murv share/man/man1/murv.1; do
+			[ -f "$prefix/$path" ] || fail "make install PREFIX=$prefix put no $path there"
+		done
+		status=0
+		printf 'n\n' | "$prefix/bin/murv" '1;1' Y N >/dev/null || status=$?
+		[ "$status" = 2 ] || fail "the installed murv gave status $status, not 2"
+	done
 	;;
 windows)
 	src=$1
