@@ -85,10 +85,11 @@ add_custom_command(OUTPUT murv.zip
   # Plain text: mandoc's overstrikes for bold and underline removed.
   COMMAND sh -c "${MANDOC_COMMAND} -Tascii -Owidth=78 \"$1\" | sed 's/.\\x08//g; s/$/\\r/' > \"$2\""
     sh ${PROJECT_SOURCE_DIR}/src/murv.1 ${murv_zip_root}/DOC/MURV/MURV.TXT
-  COMMAND ${CMAKE_COMMAND} -E rm -f murv.zip
-  COMMAND cd ${murv_zip_root} && ${ZIP_COMMAND} -q -X -9 ${CMAKE_BINARY_DIR}/murv.zip
-    APPINFO/MURV.LSM BIN/MURV.COM DOC/MURV/LICENSE.TXT DOC/MURV/MURV.TXT
+  COMMAND ${CMAKE_COMMAND} -DZIP=${ZIP_COMMAND} -DOUT=${CMAKE_BINARY_DIR}/murv.zip
+    -DDIR=${murv_zip_root} -DEPOCH=${murv_epoch}
+    "-DFILES=APPINFO/MURV.LSM;BIN/MURV.COM;DOC/MURV/LICENSE.TXT;DOC/MURV/MURV.TXT"
+    -DPROGRAMS=BIN/MURV.COM -P ${PROJECT_SOURCE_DIR}/packaging/zip.cmake
   DEPENDS murv.elf ${PROJECT_SOURCE_DIR}/src/murv.1 ${murv_zip_root}/APPINFO/MURV.LSM
-    ${murv_zip_root}/DOC/MURV/LICENSE.TXT
+    ${murv_zip_root}/DOC/MURV/LICENSE.TXT ${PROJECT_SOURCE_DIR}/packaging/zip.cmake
   VERBATIM)
 add_custom_target(dos_package DEPENDS murv.zip)
