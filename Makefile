@@ -2,7 +2,7 @@
 # `make package`, `make package-test`; SANITIZE=1, `make valgrind`,
 # `make fuzz`, `make bench`; `make windows`, `make arm64`, `make riscv64`,
 # `make i386`, `make s390x`, `make dos` and their packages, `make
-# windows-package`, `make arm64-package` and so on.
+# windows-package`, `make arm64-package` and so on; `make rebuild-test`.
 PREFIX ?= /usr/local
 BUILD ?= build
 CMAKE_FLAGS ?=
@@ -116,6 +116,11 @@ dos:
 dos-package: dos
 	cmake --build build-dos --target dos_package
 
+# Builds the last commit twice, in two folders under build-rebuild, and
+# compares every artifact byte for byte (needs every platform's tools).
+rebuild-test:
+	sh tests/rebuild_test.sh . build-rebuild
+
 # The end-to-end and fault suites under valgrind's memcheck, on a dynamic
 # C-library build.
 valgrind:
@@ -135,11 +140,11 @@ fuzz:
 
 clean:
 	rm -rf $(BUILD) build build-sanitize build-valgrind build-fuzz build-windows build-dos \
-		build-arm64 build-riscv64 build-i386 build-s390x build-clang
+		build-arm64 build-riscv64 build-i386 build-s390x build-clang build-rebuild
 
 bench: all
 	cmake --build $(BUILD) --target bench
 
 .PHONY: all test demo install uninstall package package-test clean bench fuzz valgrind \
 	windows windows-package arm64 arm64-package riscv64 riscv64-package i386 i386-package \
-	s390x s390x-package dos dos-package
+	s390x s390x-package dos dos-package rebuild-test
