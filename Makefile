@@ -55,9 +55,10 @@ uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
 	while read -r f || [ -n "$$f" ]; do rm -fv "$(DESTDIR)$$f"; done < $(BUILD)/install_manifest.txt
 
-# A Debian package in $(BUILD), made by CPack.
+# A Debian package in $(BUILD), made by CPack, which gives the members of
+# the package's ar archive the modes that the umask leaves.
 package: all
-	cd $(BUILD) && cpack
+	cd $(BUILD) && umask 022 && cpack
 
 # Installs the package, runs murv and man from it, runs lintian, purges it.
 # Needs root.
@@ -96,16 +97,16 @@ s390x:
 
 # Their Debian packages, in build-arm64, build-riscv64 and so on.
 arm64-package: arm64
-	cd build-arm64 && cpack
+	cd build-arm64 && umask 022 && cpack
 
 riscv64-package: riscv64
-	cd build-riscv64 && cpack
+	cd build-riscv64 && umask 022 && cpack
 
 i386-package: i386
-	cd build-i386 && cpack
+	cd build-i386 && umask 022 && cpack
 
 s390x-package: s390x
-	cd build-s390x && cpack
+	cd build-s390x && umask 022 && cpack
 
 # murv.com for DOS, built by the host's g++ for real mode.
 dos:

@@ -1,9 +1,9 @@
 #!/bin/sh
 # Builds one commit twice, in two folders of different names, one after the
-# other, and compares every artifact byte for byte: the default murv, one
-# built with -g -flto, murv.exe, murv.com, the Windows and DOS zips and the
-# Debian package of every architecture. None may hold either folder's path,
-# not even inside a zip or a package.
+# other, under two umasks and time zones, and compares every artifact byte
+# for byte: the default murv, one built with -g -flto, murv.exe, murv.com,
+# the Windows and DOS zips and the Debian package of every architecture.
+# None may hold either folder's path, not even inside a zip or a package.
 # usage: rebuild_test.sh SOURCE_DIR WORK_DIR
 # Exits with 77 (skipped) when a tool that the builds need is missing.
 set -eu
@@ -26,16 +26,19 @@ mkdir -p "$work"
 artifacts="build/murv build-g/murv build-windows/murv.exe build-dos/murv.com
 	build-windows/murv-*-win64.zip build-dos/murv.zip build/murv_*.deb build-arm64/murv_*.deb
 	build-riscv64/murv_*.deb build-i386/murv_*.deb build-s390x/murv_*.deb"
-for tree in rebuild-1 rebuild-second; do
+# folder | umask | time zone, 9 hours east of UTC for the second build
+while IFS='|' read -r tree mask zone; do
 	dir=$work/$tree
-	git clone -q "$src" "$dir"
+	git clone -q "$src" "$dir" </dev/null
 	git -C "$dir" checkout -q --detach "$commit"
-	echo "building $commit in $dir"
+	echo "building $commit in $dir, umask $mask, TZ=$zone"
+	umask "$mask"
+	export TZ="$zone"
 	make -s -C "$dir" -j4 CMAKE_FLAGS=-DBUILD_TESTING=OFF package windows-package dos-package \
-		arm64-package riscv64-package i386-package s390x-package >"$work/$tree.log" 2>&1 ||
+		arm64-package riscv64-package i386-package s390x-package </dev/null >"$work/$tree.log" 2>&1 ||
 		{ cat "$work/$tree.log"; exit 1; }
 	CXXFLAGS='-O2 -g -flto' make -s -C "$dir" BUILD=build-g CMAKE_FLAGS=-DBUILD_TESTING=OFF \
-		>>"$work/$tree.log" 2>&1 || { cat "$work/$tree.log"; exit 1; }
+		</dev/null >>"$work/$tree.log" 2>&1 || { cat "$work/$tree.log"; exit 1; }
 	(cd "$dir" && sha256sum $artifacts) >"$work/$tree.sha256"
 	# What is inside the zips and packages, beside them, for the path search.
 	mkdir "$work/$tree.inside"
@@ -45,7 +48,10 @@ for tree in rebuild-1 rebuild-second; do
 	for deb in "$dir"/build*/murv_*.deb; do
 		dpkg-deb -R "$deb" "$work/$tree.inside/$(basename "$deb" .deb)"
 	done
-done
+done <<'END'
+rebuild-1|022|UTC0
+rebuild-second|002|XST-9
+END
 
 fail=0
 if ! diff "$work/rebuild-1.sha256" "$work/rebuild-second.sha256"; then
