@@ -7,8 +7,8 @@
 cmake_minimum_required(VERSION 3.21)
 set(ENV{SOURCE_DATE_EPOCH} ${EPOCH})
 string(TIMESTAMP stamp "%Y%m%d%H%M.%S" UTC)
-# zip keeps DOS times, which are local: the same zone for touch and zip.
-set(ENV{TZ} UTC0)
+# zip keeps DOS times, which are local, and touch -t takes local times:
+# whatever the zone, the zip holds EPOCH's time of day in UTC.
 foreach(file IN LISTS FILES)
   if(file IN_LIST PROGRAMS)
     set(mode WORLD_EXECUTE GROUP_EXECUTE OWNER_EXECUTE)
