@@ -91,11 +91,13 @@ add_custom_command(OUTPUT murv.zip
   COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/examples/menu.bat
     -DOUT=${murv_zip_root}/DOC/MURV/MENU.BAT -P ${murv_text}
   COMMAND ${CMAKE_COMMAND} -DZIP=${ZIP_COMMAND} -DOUT=${CMAKE_BINARY_DIR}/murv.zip
-    -DDIR=${murv_zip_root} -DEPOCH=${murv_epoch}
+    -DDIR=${murv_zip_root} -DEPOCH_FILE=${murv_epoch_file}
     "-DFILES=APPINFO/MURV.LSM;BIN/MURV.COM;DOC/MURV/LICENSE.TXT;DOC/MURV/MURV.TXT;DOC/MURV/MENU.BAT"
     -DPROGRAMS=BIN/MURV.COM -P ${PROJECT_SOURCE_DIR}/packaging/zip.cmake
   DEPENDS murv.elf ${PROJECT_SOURCE_DIR}/src/murv.1 ${murv_zip_root}/APPINFO/MURV.LSM
     ${murv_zip_root}/DOC/MURV/LICENSE.TXT ${PROJECT_SOURCE_DIR}/examples/menu.bat ${murv_text}
     ${PROJECT_SOURCE_DIR}/packaging/zip.cmake
+    ${murv_epoch_file}
   VERBATIM)
 add_custom_target(dos_package DEPENDS murv.zip)
+add_dependencies(dos_package source_date)

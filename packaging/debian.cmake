@@ -49,7 +49,7 @@ if(MURV_STATIC OR NOT MURV_LIBC)
 endif()
 
 # The same time on every file, whenever it is packed.
-set(CPACK_MURV_EPOCH ${murv_epoch})
+set(CPACK_MURV_EPOCH_FILE ${murv_epoch_file})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cpack-epoch.cmake)
 
 # The binary, and the compressed pages in place of the plain man page.

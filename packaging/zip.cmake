@@ -1,14 +1,15 @@
 # Zips FILES, named relative to DIR, into OUT in that order, so that the
-# same files give the same zip: every file's time is EPOCH (seconds, UTC)
-# and its mode 644, or 755 for the PROGRAMS among them, whatever the
+# same files give the same zip: every file's time is the one in EPOCH_FILE
+# (seconds since 1970 UTC) and its mode 644, or 755 for the PROGRAMS among them, whatever the
 # umask; zip -X stores no owner and no extra times. A script for `cmake -P`.
-# usage: cmake -DZIP=zip -DOUT=FILE -DDIR=DIR -DEPOCH=N "-DFILES=a;b"
+# usage: cmake -DZIP=zip -DOUT=FILE -DDIR=DIR -DEPOCH_FILE=F "-DFILES=a;b"
 #          ["-DPROGRAMS=a"] -P zip.cmake
 cmake_minimum_required(VERSION 3.21)
-set(ENV{SOURCE_DATE_EPOCH} ${EPOCH})
+file(STRINGS ${EPOCH_FILE} epoch)
+set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 string(TIMESTAMP stamp "%Y%m%d%H%M.%S" UTC)
 # zip keeps DOS times, which are local, and touch -t takes local times:
-# whatever the zone, the zip holds EPOCH's time of day in UTC.
+# whatever the zone, the zip holds the time of day in UTC.
 foreach(file IN LISTS FILES)
   if(file IN_LIST PROGRAMS)
     set(mode WORLD_EXECUTE GROUP_EXECUTE OWNER_EXECUTE)

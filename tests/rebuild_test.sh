@@ -60,7 +60,8 @@ if ! diff "$work/rebuild-1.sha256" "$work/rebuild-second.sha256"; then
 fi
 for tree in rebuild-1 rebuild-second; do
 	for path in "$work/$tree" "$tree"; do
-		found=$(cd "$work/$tree" && grep -rlaF "$path" $artifacts; grep -rlaF "$path" "$work/$tree.inside") || :
+		found=$(cd "$work/$tree" && grep -rlaF "$path" $artifacts
+			grep -rlaF "$path" "$work/$tree.inside") || :
 		if [ "$found" ]; then
 			echo "$path is in:" $found
 			fail=1
