@@ -1,8 +1,8 @@
 # A thin front for CMake: `make`, `make test`, `make demo`, `make install`,
 # `make package`, `make package-test`; SANITIZE=1, `make valgrind`,
 # `make fuzz`, `make bench`; `make windows`, `make arm64`, `make riscv64`,
-# `make dos` and `make windows-package`, `make arm64-package`,
-# `make riscv64-package`, `make dos-package`.
+# `make i386`, `make s390x`, `make dos` and their packages, `make
+# windows-package`, `make arm64-package` and so on; `make rebuild-test`.
 PREFIX ?= /usr/local
 BUILD ?= build
 CMAKE_FLAGS ?=
@@ -29,8 +29,9 @@ configure = @set -- $(2) $(CMAKE_FLAGS); \
 		cmake -S . -B $(1) "$$@" && printf '%s\n' "$$made" > $(1)/configured-by-make; \
 	fi
 
+# PREFIX is given at install time, so that a new one needs no new cache.
 all:
-	$(call configure,$(BUILD),-DCMAKE_INSTALL_PREFIX=$(PREFIX))
+	$(call configure,$(BUILD))
 	cmake --build $(BUILD) --parallel
 
 # The suites run side by side; then the skipped ones, each with its reason
@@ -54,9 +55,10 @@ uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
 	while read -r f || [ -n "$$f" ]; do rm -fv "$(DESTDIR)$$f"; done < $(BUILD)/install_manifest.txt
 
-# A Debian package in $(BUILD), made by CPack.
+# A Debian package in $(BUILD), made by CPack, which gives the members of
+# the package's ar archive the modes that the umask leaves.
 package: all
-	cd $(BUILD) && cpack
+	cd $(BUILD) && umask 022 && cpack
 
 # Installs the package, runs murv and man from it, runs lintian, purges it.
 # Needs root.
@@ -83,12 +85,28 @@ riscv64:
 	$(call configure,build-riscv64,-DCMAKE_TOOLCHAIN_FILE=cmake/riscv64-linux-gnu.cmake -DBUILD_TESTING=OFF)
 	cmake --build build-riscv64 --parallel
 
-# Their Debian packages, in build-arm64 and build-riscv64.
+# murv for Linux i386 and s390x, on the C library, cross-built with
+# Debian's g++-i686-linux-gnu and g++-s390x-linux-gnu.
+i386:
+	$(call configure,build-i386,-DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake -DBUILD_TESTING=OFF)
+	cmake --build build-i386 --parallel
+
+s390x:
+	$(call configure,build-s390x,-DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake -DBUILD_TESTING=OFF)
+	cmake --build build-s390x --parallel
+
+# Their Debian packages, in build-arm64, build-riscv64 and so on.
 arm64-package: arm64
-	cd build-arm64 && cpack
+	cd build-arm64 && umask 022 && cpack
 
 riscv64-package: riscv64
-	cd build-riscv64 && cpack
+	cd build-riscv64 && umask 022 && cpack
+
+i386-package: i386
+	cd build-i386 && umask 022 && cpack
+
+s390x-package: s390x
+	cd build-s390x && umask 022 && cpack
 
 # murv.com for DOS, built by the host's g++ for real mode.
 dos:
@@ -98,6 +116,11 @@ dos:
 # build-dos/murv.zip, a FreeDOS package (needs mandoc and zip).
 dos-package: dos
 	cmake --build build-dos --target dos_package
+
+# Builds the last commit twice, in two folders under build-rebuild, and
+# compares every artifact byte for byte (needs every platform's tools).
+rebuild-test:
+	sh tests/rebuild_test.sh . build-rebuild
 
 # The end-to-end and fault suites under valgrind's memcheck, on a dynamic
 # C-library build.
@@ -118,10 +141,11 @@ fuzz:
 
 clean:
 	rm -rf $(BUILD) build build-sanitize build-valgrind build-fuzz build-windows build-dos \
-		build-arm64 build-riscv64 build-clang
+		build-arm64 build-riscv64 build-i386 build-s390x build-clang build-rebuild
 
 bench: all
 	cmake --build $(BUILD) --target bench
 
 .PHONY: all test demo install uninstall package package-test clean bench fuzz valgrind \
-	windows windows-package arm64 arm64-package riscv64 riscv64-package dos dos-package
+	windows windows-package arm64 arm64-package riscv64 riscv64-package i386 i386-package \
+	s390x s390x-package dos dos-package rebuild-test

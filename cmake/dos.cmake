@@ -75,7 +75,9 @@ endforeach()
 add_custom_target(dos_helpers DEPENDS cursor.elf screen.elf stuff.elf tail.elf twice.elf)
 
 # `make dos-package`: build-dos/murv.zip in the layout of a FreeDOS
-# package, with 8.3 names and DOS line ends.
+# package, with 8.3 names and DOS line ends. The example batch file goes
+# with the documentation in DOC/MURV, where FreeDOS keeps a package's
+# documents and samples; BIN is for the programs that go on the PATH.
 set(murv_zip_root ${CMAKE_BINARY_DIR}/zip)
 file(STRINGS packaging/murv.lsm.in murv_lsm REGEX "^[^#]")
 list(JOIN murv_lsm "\n" murv_lsm)
@@ -85,16 +87,23 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS packaging/murv.ls
 configure_file(LICENSE ${murv_zip_root}/DOC/MURV/LICENSE.TXT @ONLY NEWLINE_STYLE CRLF)
 find_program(MANDOC_COMMAND mandoc)
 find_program(ZIP_COMMAND zip)
+set(murv_text ${PROJECT_SOURCE_DIR}/packaging/dos-text.cmake)
 add_custom_command(OUTPUT murv.zip
   COMMAND ${CMAKE_COMMAND} -E make_directory ${murv_zip_root}/BIN ${murv_zip_root}/DOC/MURV
   COMMAND ${CMAKE_COMMAND} -E copy murv.com ${murv_zip_root}/BIN/MURV.COM
   # Plain text: mandoc's overstrikes for bold and underline removed.
   COMMAND sh -c "${MANDOC_COMMAND} -Tascii -Owidth=78 \"$1\" | sed 's/.\\x08//g; s/$/\\r/' > \"$2\""
     sh ${PROJECT_SOURCE_DIR}/src/murv.1 ${murv_zip_root}/DOC/MURV/MURV.TXT
-  COMMAND ${CMAKE_COMMAND} -E rm -f murv.zip
-  COMMAND cd ${murv_zip_root} && ${ZIP_COMMAND} -q -X -9 ${CMAKE_BINARY_DIR}/murv.zip
-    APPINFO/MURV.LSM BIN/MURV.COM DOC/MURV/LICENSE.TXT DOC/MURV/MURV.TXT
+  COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/examples/menu.bat
+    -DOUT=${murv_zip_root}/DOC/MURV/MENU.BAT -P ${murv_text}
+  COMMAND ${CMAKE_COMMAND} -DZIP=${ZIP_COMMAND} -DOUT=${CMAKE_BINARY_DIR}/murv.zip
+    -DDIR=${murv_zip_root} -DEPOCH_FILE=${murv_epoch_file}
+    "-DFILES=APPINFO/MURV.LSM;BIN/MURV.COM;DOC/MURV/LICENSE.TXT;DOC/MURV/MURV.TXT;DOC/MURV/MENU.BAT"
+    -DPROGRAMS=BIN/MURV.COM -P ${PROJECT_SOURCE_DIR}/packaging/zip.cmake
   DEPENDS murv.elf ${PROJECT_SOURCE_DIR}/src/murv.1 ${murv_zip_root}/APPINFO/MURV.LSM
-    ${murv_zip_root}/DOC/MURV/LICENSE.TXT
+    ${murv_zip_root}/DOC/MURV/LICENSE.TXT ${PROJECT_SOURCE_DIR}/examples/menu.bat ${murv_text}
+    ${PROJECT_SOURCE_DIR}/packaging/zip.cmake
+    ${murv_epoch_file}
   VERBATIM)
 add_custom_target(dos_package DEPENDS murv.zip)
+add_dependencies(dos_package source_date)

@@ -48,6 +48,10 @@ if(MURV_STATIC OR NOT MURV_LIBC)
     RENAME murv COMPONENT deb EXCLUDE_FROM_ALL)
 endif()
 
+# The same time on every file, whenever it is packed.
+set(CPACK_MURV_EPOCH_FILE ${murv_epoch_file})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cpack-epoch.cmake)
+
 # The binary, and the compressed pages in place of the plain man page.
 set(CPACK_COMPONENTS_ALL Unspecified deb)
 set(CPACK_DEB_COMPONENT_INSTALL ON)

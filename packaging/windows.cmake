@@ -17,9 +17,13 @@ add_custom_command(OUTPUT ${murv_zip}
     -P ${murv_text}
   COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/examples/menu.bat
     -DOUT=${murv_zip_root}/menu.bat -P ${murv_text}
-  COMMAND cd ${murv_zip_root} && ${ZIP_COMMAND} -q -X -9 ${murv_zip} murv.exe MURV.TXT
-    LICENSE.TXT menu.bat
+  COMMAND ${CMAKE_COMMAND} -DZIP=${ZIP_COMMAND} -DOUT=${murv_zip} -DDIR=${murv_zip_root}
+    -DEPOCH_FILE=${murv_epoch_file} "-DFILES=murv.exe;MURV.TXT;LICENSE.TXT;menu.bat"
+    -DPROGRAMS=murv.exe
+    -P ${PROJECT_SOURCE_DIR}/packaging/zip.cmake
   DEPENDS murv ${PROJECT_SOURCE_DIR}/src/murv.1 ${PROJECT_SOURCE_DIR}/LICENSE
-    ${PROJECT_SOURCE_DIR}/examples/menu.bat ${murv_text}
+    ${PROJECT_SOURCE_DIR}/examples/menu.bat ${murv_text} ${PROJECT_SOURCE_DIR}/packaging/zip.cmake
+    ${murv_epoch_file}
   VERBATIM)
 add_custom_target(windows_package DEPENDS ${murv_zip})
+add_dependencies(windows_package source_date)

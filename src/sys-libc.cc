@@ -2,6 +2,10 @@
 // Linux on the architectures that sys-kernel.h knows, and for the
 // sanitizer, valgrind and fuzz builds.
 
+// A 64-bit off_t on 32-bit systems too, so that giving a byte back far into
+// a file is one seek that cannot overflow; before any header sees it.
+#define _FILE_OFFSET_BITS 64
+
 #include "sys.h"
 
 #include <cstddef>
@@ -53,6 +57,8 @@ long poll(int fd, event what)
 		return r;
 	return p.revents & p.events ? ready : hung_up;
 }
+
+static_assert(sizeof(off_t) == 8);
 
 long seek_back_one(int fd)
 {

@@ -2,18 +2,22 @@
 # Cross-builds murv for Linux on another architecture and runs the
 # end-to-end and fault suites on it under qemu-user, called by name: no
 # binfmt handler is assumed.
-# usage: cross_test.sh ARCH NAME SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
-# ARCH is GNU's name for the architecture (aarch64, riscv64), as in the
-# names of Debian's cross compilers, and NAME Debian's (arm64, riscv64).
+# usage: cross_test.sh ARCH NAME QEMU BUILD SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
+# ARCH is GNU's name for the architecture (aarch64, i686), as in the names
+# of Debian's cross compilers, NAME Debian's (arm64, i386), QEMU qemu's
+# (aarch64, i386), and BUILD the build that configure must say it picked
+# ("Linux system calls" or "the C library").
 # Exits with 77 (skipped) when the cross compiler or qemu is missing.
 set -eu
 arch=$1
 name=$2
-src=$3
-build=$4
-shift 4
+qemu=qemu-$3
+want=$4
+src=$5
+build=$6
+shift 6
 
-for tool in "$arch-linux-gnu-g++" "$arch-linux-gnu-readelf" "qemu-$arch"; do
+for tool in "$arch-linux-gnu-g++" "$arch-linux-gnu-readelf" "$qemu"; do
 	if ! command -v "$tool" >/dev/null; then
 		echo "$name tests skipped: $tool not found (Debian: g++-$arch-linux-gnu qemu-user)"
 		exit 77
@@ -23,7 +27,11 @@ done
 # The toolchain file only for a new cache: a cache that has one warns that
 # it went unused.
 [ -f "$build/CMakeCache.txt" ] || set -- -DCMAKE_TOOLCHAIN_FILE="$src/cmake/$arch-linux-gnu.cmake" "$@"
-cmake -S "$src" -B "$build" -DBUILD_TESTING=OFF "$@" >/dev/null
+picked=$(cmake -S "$src" -B "$build" -DBUILD_TESTING=OFF "$@" | sed -n 's/^-- murv: //p')
+case $picked in
+"$want"*) echo "configure picked $picked" ;;
+*) echo "configure picked '$picked', not $want"; exit 1 ;;
+esac
 cmake --build "$build" --parallel >/dev/null
 
 # The machine murv is for, beside the one the cross compiler makes code for.
@@ -34,5 +42,5 @@ echo 'int x;' | "$arch-linux-gnu-g++" -x c++ -c -o "$build/probe.o" -
 [ "$(machine "$build/murv")" = "$(machine "$build/probe.o")" ] ||
 	{ echo "$build/murv is not a program for $name: $(machine "$build/murv")"; exit 1; }
 
-python3 "$src/tests/end_to_end_test.py" "qemu-$arch" "$build/murv"
-python3 "$src/tests/fault_test.py" "qemu-$arch" "$build/murv"
+python3 "$src/tests/end_to_end_test.py" "$qemu" "$build/murv"
+python3 "$src/tests/fault_test.py" "$qemu" "$build/murv"

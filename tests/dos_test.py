@@ -489,7 +489,7 @@ class Package(unittest.TestCase):
             entries = {i.filename: i for i in z.infolist()}
             self.assertEqual(sorted(entries),
                              ["APPINFO/MURV.LSM", "BIN/MURV.COM", "DOC/MURV/LICENSE.TXT",
-                              "DOC/MURV/MURV.TXT"])
+                              "DOC/MURV/MENU.BAT", "DOC/MURV/MURV.TXT"])
             for name, info in entries.items():
                 self.assertEqual(info.compress_type, zipfile.ZIP_DEFLATED, name)
                 for part in name.split("/"):
@@ -506,9 +506,13 @@ class Package(unittest.TestCase):
             self.assertIn(b"EXIT STATUS\r\n", manual)
             self.assertNotIn(b"\x08", manual)
             self.assertEqual(manual.count(b"\n"), manual.count(b"\r\n"))
-            # The licence as the source tree has it, with DOS line ends.
-            with open(os.path.join(SOURCE, "LICENSE"), "rb") as f:
-                self.assertEqual(z.read("DOC/MURV/LICENSE.TXT"), f.read().replace(b"\n", b"\r\n"))
+            # The licence and the example as the source tree has them, with
+            # DOS line ends.
+            for name, source in (("DOC/MURV/LICENSE.TXT", "LICENSE"),
+                                 ("DOC/MURV/MENU.BAT", "examples/menu.bat")):
+                with open(os.path.join(SOURCE, source), "rb") as f:
+                    text = f.read().replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
+                self.assertEqual(z.read(name), text, name)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,15 @@
 # usage: package_test.sh install PACKAGE.deb
 #   installs the Debian package, runs murv from PATH, finds its man page,
 #   runs lintian and purges the package (needs root; `make package-test`);
+# usage: package_test.sh make-install SOURCE_DIR BUILD_DIR
+#   builds with make in BUILD_DIR, then installs from that build with
+#   `make install` under two PREFIXes, neither of which may start a new
+#   cache;
+# usage: package_test.sh times SOURCE_DIR WORK_DIR
+#   clones SOURCE_DIR into WORK_DIR and builds the Windows zip and the
+#   Debian package there again and again, checking that every file in them
+#   has the time of the last commit, also after a new one, else that of
+#   SOURCE_DATE_EPOCH, else, outside a git checkout, a fixed one;
 # usage: package_test.sh windows SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
 # usage: package_test.sh deb ARCH NAME SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
 #   cross-builds the Windows zip, or the Debian package for the
@@ -56,6 +65,77 @@ install)
 	dpkg --purge murv
 	trap - EXIT
 	[ ! -e /usr/bin/murv ] || fail "purge left /usr/bin/murv"
+	;;
+make-install)
+	src=$1
+	build=$(realpath -m "$2")
+	# Not the make that may be running this.
+	unset MAKEFLAGS MFLAGS MAKELEVEL
+	mk() {
+		make -s -C "$src" BUILD="$build" CMAKE_FLAGS=-DBUILD_TESTING=OFF "$@" >/dev/null
+	}
+	mk all
+	# A new cache would take this with the rest of CMakeFiles.
+	touch "$build/CMakeFiles/kept"
+	for prefix in "$build/a" "$build/b"; do
+		rm -rf "$prefix"
+		mk install PREFIX="$prefix"
+		[ -e "$build/CMakeFiles/kept" ] || fail "make install PREFIX=$prefix started a new cache"
+		for path in bin/murv share/man/man1/murv.1; do
+			[ -f "$prefix/$path" ] || fail "make install PREFIX=$prefix put no $path there"
+		done
+		status=0
+		printf 'n\n' | "$prefix/bin/murv" '1;1' Y N >/dev/null || status=$?
+		[ "$status" = 2 ] || fail "the installed murv gave status $status, not 2"
+	done
+	;;
+times)
+	src=$1
+	work=$(realpath -m "$2")
+	why="Debian: g++-mingw-w64-x86-64 mandoc zip dpkg-dev"
+	need git x86_64-w64-mingw32-g++ mandoc zip cpack dpkg-deb python3
+	unset MAKEFLAGS MFLAGS MAKELEVEL SOURCE_DATE_EPOCH
+	rm -rf "$work"
+	git clone -q "$src" "$work"
+	# how the time is given | the time, in seconds since 1970 UTC
+	while IFS='|' read -r how want; do
+		case $how in
+		clone) want=$(git -C "$work" log -1 --format=%ct) ;;
+		"a new commit")
+			GIT_COMMITTER_DATE="@$want +0000" git -C "$work" -c user.name=murv \
+				-c user.email=murv@example.org commit -q --allow-empty -m later
+			;;
+		SOURCE_DATE_EPOCH) export SOURCE_DATE_EPOCH="$want" ;;
+		"no git checkout")
+			unset SOURCE_DATE_EPOCH
+			rm -rf "$work/.git"
+			;;
+		esac
+		make -C "$work" CMAKE_FLAGS=-DBUILD_TESTING=OFF package windows-package \
+			</dev/null >"$work/make.log" 2>&1 || { cat "$work/make.log"; fail "$how: make failed"; }
+		# zip keeps DOS times, to the even second above.
+		python3 - "$want" "$work"/build-windows/murv-*-win64.zip "$work"/build/murv_*.deb <<'PY' ||
+import calendar, io, subprocess, sys, tarfile, zipfile
+want = int(sys.argv[1])
+times = {}
+for info in zipfile.ZipFile(sys.argv[2]).infolist():
+    times[info.filename] = calendar.timegm(info.date_time + (0, 0, 0)) - want % 2
+data = subprocess.run(["dpkg-deb", "--fsys-tarfile", sys.argv[3]], capture_output=True,
+                      check=True).stdout
+for member in tarfile.open(fileobj=io.BytesIO(data)):
+    times[member.name] = member.mtime
+wrong = ["%s %d" % (name, t) for name, t in times.items() if t != want]
+if wrong:
+    sys.exit("dated otherwise: " + ", ".join(wrong))
+PY
+			fail "$how: not every file has the time $want"
+		echo "$how: every file dated $want"
+	done <<'ROWS'
+clone|
+a new commit|1893456001
+SOURCE_DATE_EPOCH|1900000000
+no git checkout|1797897600
+ROWS
 	;;
 windows)
 	src=$1
