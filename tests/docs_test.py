@@ -108,31 +108,39 @@ def shell_env():
 
 WINE_ENV = dict(os.environ, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
                 WINEPREFIX=os.path.join(WINDOWS_BUILD, "wineprefix"))
-WINE_MISSING = ("wine not found" if not shutil.which("wineserver") else
-                "%s not built (the windows suite builds it)" % MURV_EXE
-                if not os.path.exists(MURV_EXE) else None)
 
 
-wineserver_started = False
+def wine_missing():
+    """Why the batch files cannot run under wine here, or None."""
+    for tool in ("wine", "wineserver"):
+        if not shutil.which(tool):
+            return "%s not found" % tool
+    if not os.path.exists(MURV_EXE):
+        return "%s not built (the windows suite builds it)" % MURV_EXE
+    return None
+
+
+WINE_MISSING = wine_missing()
 
 
 def setUpModule():
     # One wineserver for every run, and wine's own helper programs started
     # once with nowhere to write: started by a run, they would hold its
-    # output open after it ends. A server already running is used as it is.
-    global wineserver_started
-    if not WINE_MISSING:
-        quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                     stderr=subprocess.DEVNULL, env=WINE_ENV)
-        wineserver_started = subprocess.run(["wineserver", "-p"], **quiet).returncode == 0
-        subprocess.run(["wine", "cmd", "/c", "exit"], **quiet)
+    # output open after it ends. A server already running is used as it is;
+    # one started here is stopped even when what follows fails.
+    if WINE_MISSING:
+        return
+    quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                 stderr=subprocess.DEVNULL, env=WINE_ENV)
+    if subprocess.run(["wineserver", "-p"], **quiet).returncode == 0:
+        unittest.addModuleCleanup(stop_wineserver)
+    subprocess.run(["wine", "cmd", "/c", "exit"], **quiet)
 
 
-def tearDownModule():
-    if wineserver_started:
-        # Gone before the end, so that the next suite's server can start.
-        subprocess.run(["wineserver", "-k"], env=WINE_ENV)
-        subprocess.run(["wineserver", "-w"], env=WINE_ENV)
+def stop_wineserver():
+    # Gone before the end, so that the next suite's server can start.
+    subprocess.run(["wineserver", "-k"], env=WINE_ENV)
+    subprocess.run(["wineserver", "-w"], env=WINE_ENV)
 
 
 def wine_or_skip(case):
