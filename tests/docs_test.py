@@ -1,17 +1,18 @@
 """Runs the examples that README.md and the man page give, as written: each
 shell snippet under sh, with the built murv first on PATH and TERM=dumb, on
-an input at its end and on a reply; and examples/menu.sh, started directly
-and through sh. Each must end, at a deadline that fails the test, with the
-status and the last words its table row names. Batch snippets run under
-wine's cmd when the Windows suite has built murv.exe (skipped, saying so,
-otherwise); every batch file is also read for a counted way out of each
-loop back.
+an input at its end and on a reply; and examples/menu.sh, started directly,
+through sh and by `make demo`. Each must end, at a deadline that fails the
+test, with the status and the last words its table row names. Batch
+snippets run under wine's cmd when the Windows suite has built murv.exe
+(skipped, saying so, otherwise); every batch file is also read for a
+counted way out of each loop back.
 
 usage: docs_test.py SOURCE_DIR MURV WINDOWS_BUILD_DIR
 """
 
 import os
 import re
+import shlex
 import shutil
 import signal
 import subprocess
@@ -19,7 +20,8 @@ import sys
 import tempfile
 import unittest
 
-from harness import DEADLINE, file_holding
+from harness import DEADLINE, file_holding, wait_for
+from terminal_test import PaneCase, tmux
 
 SOURCE, MURV, WINDOWS_BUILD = (os.path.abspath(a) for a in sys.argv[1:4])
 MURV_EXE = os.path.join(WINDOWS_BUILD, "murv.exe")
@@ -102,8 +104,18 @@ def last_line(output):
 
 
 def shell_env():
-    return dict(os.environ, TERM="dumb",
-                PATH=os.path.dirname(MURV) + os.pathsep + os.environ["PATH"])
+    # Without the flags of a `make` that runs this suite, whose jobserver
+    # the `make demo` run here could not reach.
+    env = dict(os.environ, TERM="dumb",
+               PATH=os.path.dirname(MURV) + os.pathsep + os.environ["PATH"])
+    for name in ("MAKEFLAGS", "MFLAGS", "MAKELEVEL"):
+        env.pop(name, None)
+    return env
+
+
+# `make demo` for the build under test, without building it again.
+MAKE_DEMO = ["make", "-s", "--no-print-directory", "-C", SOURCE, "-o", "all", "demo",
+             "BUILD=" + os.path.dirname(MURV)]
 
 
 WINE_ENV = dict(os.environ, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
@@ -202,7 +214,6 @@ class Snippets(unittest.TestCase):
         for row in SNIPPET_RUNS:
             self.assertTrue(any(k == row[0] and row[1] in t for _, k, t in self.snippets),
                             "no snippet for the row %s" % (row,))
-
     def test_shell_snippets_end(self):
         with tempfile.TemporaryDirectory() as cwd:
             for doc, text, (_, _, data, status, last) in self.runs_of("sh"):
@@ -242,15 +253,51 @@ class Snippets(unittest.TestCase):
                     self.assertTrue(last_line(got[1]).endswith(last), got[1][-300:])
 
 
+class Panes(PaneCase):
+    """`make demo` stopped by Ctrl-C, in a tmux pane of its own."""
+
+    def setUp(self):
+        if shutil.which("tmux") is None:
+            self.skipTest("tmux not found")
+        super().setUp()
+
+    def test_make_demo_stopped_by_ctrl_c(self):
+        # The pane's shell traps INT so that it outlives make and reports
+        # how make ended: stopped, with nothing printed after it. Mostly by
+        # the signal (130); GNU make 4.3 at times reaps the recipe twice,
+        # says "wait: No child processes" and exits with 2.
+        if shutil.which("make") is None:
+            self.skipTest("make not found")
+        self.start("unset MAKEFLAGS MFLAGS MAKELEVEL\ntrap : INT\n%s\necho $? > status\n"
+                   "touch done" % " ".join(shlex.quote(a) for a in MAKE_DEMO))
+        self.assertTrue(wait_for(lambda: self.cursor() == (18, 8)), "menu not shown")
+        tmux("send-keys", "C-c")
+        status = self.result("status")
+        screen = tmux("capture-pane", "-p")
+        self.assertIn(status, ("130\n", "2\n"), screen)
+        self.assertNotIn("exited with status", screen)
+
+
 class Menus(unittest.TestCase):
     def test_menu_ends(self):
         menu = os.path.join(SOURCE, "examples", "menu.sh")
-        # (how it is started, standard input, status, words in the output)
         cases = [([menu], b"", 1, "No answer after three tries."),
                  ([menu], b"c\n\nq\n", 0, "One coffee, coming up."),
                  (["sh", menu, MURV], b"", 1, "No answer after three tries."),
                  (["sh", menu, MURV], b"j\n\nq\n", 0, "One juice, coming up."),
                  ([menu, "/nowhere/murv"], b"", 127, "/nowhere/murv not found")]
+        self.check_runs(cases)
+
+    def test_make_demo_tells_the_status(self):
+        # On a line of its own, and not taken for a failed build.
+        if shutil.which("make") is None:
+            self.skipTest("make not found")
+        self.check_runs([(MAKE_DEMO, b"", 0, "tries.\nmenu.sh exited with status 1\n"),
+                         (MAKE_DEMO, b"t\n\nq\n", 0, "menu.sh exited with status 0\n")])
+
+    def check_runs(self, cases):
+        """Runs each (how it is started, standard input, status, words in
+        the output)."""
         with tempfile.TemporaryDirectory() as cwd:
             for args, data, status, words in cases:
                 with self.subTest(args=args[0], input=data):
