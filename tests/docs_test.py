@@ -35,6 +35,8 @@ SNIPPET_RUNS = [
     ("sh", "misses", b"x\nn\n", 0, "no"),
     ("sh", "set -e", b"", 0, "status 0"),
     ("sh", "set -e", b"n\n", 0, "status 2"),
+    ("sh", "build/murv", b"y\n", 0, "status 1"),
+    ("sh", "build/murv", b"", 0, "status 0"),
     ("bat", "tries", b"", None, "No answer after three tries."),
     ("bat", "tries", b"n\r\n", None, "no"),
 ]
@@ -216,6 +218,8 @@ class Snippets(unittest.TestCase):
                             "no snippet for the row %s" % (row,))
     def test_shell_snippets_end(self):
         with tempfile.TemporaryDirectory() as cwd:
+            # The first example runs murv from the source folder.
+            os.symlink(os.path.dirname(MURV), os.path.join(cwd, "build"))
             for doc, text, (_, _, data, status, last) in self.runs_of("sh"):
                 with self.subTest(doc=doc, snippet=text.split("\n")[0], input=data):
                     got = run_until_done(["sh", "-c", text], data, cwd, shell_env())
