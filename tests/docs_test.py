@@ -1,11 +1,12 @@
 """Runs the examples that README.md and the man page give, as written: each
 shell snippet under sh, with the built murv first on PATH and TERM=dumb, on
-an input at its end and on a reply; and examples/menu.sh, started directly,
-through sh and by `make demo`. Each must end, at a deadline that fails the
-test, with the status and the last words its table row names. Batch
-snippets run under wine's cmd when the Windows suite has built murv.exe
-(skipped, saying so, otherwise); every batch file is also read for a
-counted way out of each loop back.
+an input at its end and on a reply; the ones that redirect murv to the
+terminal in a tmux pane, answered at the keyboard; and examples/menu.sh,
+started directly, through sh and by `make demo`. Each must end, at a
+deadline that fails the test, with the status and the last words its table
+row names. Batch snippets and lines run under wine's cmd when the Windows
+suite has built murv.exe (skipped, saying so, otherwise); every batch file
+is also read for a counted way out of each loop back.
 
 usage: docs_test.py SOURCE_DIR MURV WINDOWS_BUILD_DIR
 """
@@ -41,16 +42,56 @@ SNIPPET_RUNS = [
     ("bat", "tries", b"n\r\n", None, "no"),
 ]
 
-# The roff escapes that the man page's literal blocks may use.
-ROFF_ESCAPES = {"\\e": "\\", "\\&": "", "\\(dq": '"', "\\(aq": "'", "\\-": "-"}
+# The snippets that give murv the terminal, run in a tmux pane: (text that
+# picks them, files made first, the key typed at each question, by words of
+# the question on the screen's first line, and the lines, in any order, of
+# each file the snippet writes). Every question must be asked, and no file
+# left may hold an escape sequence.
+PANE_RUNS = [
+    ("to-print", {"a.txt": "", "b.txt": "", "c.txt": ""},
+     {"./a.txt": "y", "./b.txt": "n", "./c.txt": "y"},
+     {"to-print": ["./a.txt", "./c.txt"]}),
+    ("backup.log", {"notes.txt": "notes\n"}, {"Copy the notes": "y"},
+     {"backup.log": ["backup: start", "backup: notes copied"], "notes.bak": ["notes"]}),
+]
+
+# Batch lines that the README and the man page give inside their sentences,
+# run as written under wine's cmd: (the line, files made first, standard
+# input, the status). An odd count of quotes before a redirection makes it
+# an answer, so murv reads standard input.
+BATCH_LINE_RUNS = [
+    ('murv 5;10 Y N 6\\" <keys.txt', {"keys.txt": '6"\n'}, b"<keys.txt\r\n", 4),
+    ('<keys.txt murv 5;10 Y N 6\\"', {"keys.txt": '6"\n'}, b"<keys.txt\r\n", 3),
+]
+
+# The roff escapes that the man page's literal blocks and quotes may use.
+ROFF_ESCAPES = {"\\e": "\\", "\\&": "", "\\(dq": '"', "\\(aq": "'", "\\-": "-",
+                "\\('e": "\u00e9", "\\('E": "\u00c9"}
+
+
+def readme():
+    with open(os.path.join(SOURCE, "README.md")) as f:
+        return f.read()
 
 
 def readme_snippets():
     """(kind, text) of each fenced block of README.md that names its kind."""
-    with open(os.path.join(SOURCE, "README.md")) as f:
-        text = f.read()
     return [(kind, body) for kind, body in
-            re.findall(r"^```(\w+)\n(.*?)^```$", text, re.M | re.S)]
+            re.findall(r"^```(\w+)\n(.*?)^```$", readme(), re.M | re.S)]
+
+
+def readme_inline_code():
+    """The text of each code span of README.md outside its fenced blocks,
+    its line breaks taken as blanks."""
+    text = re.sub(r"^```.*?^```$", "", readme(), flags=re.M | re.S)
+    return [re.sub(r"\s*\n\s*", " ", c) for c in re.findall(r"`([^`]+)`", text)]
+
+
+def man_inline_code():
+    """The text of each `.Ql` of the man page, unescaped."""
+    with open(os.path.join(SOURCE, "src", "murv.1")) as f:
+        quoted = re.findall(r"^\.Ql (.*?)(?: [.,;:)])*$", f.read(), re.M)
+    return [unescape_roff(q) for q in quoted]
 
 
 def unescape_roff(line):
@@ -98,6 +139,13 @@ def run_until_done(args, data, cwd, env):
         p.wait()
         return None
     return p.returncode, out.decode("latin-1").replace("\r", "")
+
+
+def make_files(directory, files):
+    for name, text in files.items():
+        os.makedirs(os.path.dirname(os.path.join(directory, name)), exist_ok=True)
+        with open(os.path.join(directory, name), "w") as f:
+            f.write(text)
 
 
 def last_line(output):
@@ -197,6 +245,9 @@ class Snippets(unittest.TestCase):
     def runs_for(self, kind, text):
         return [r for r in SNIPPET_RUNS if r[0] == kind and r[1] in text]
 
+    def pane_runs_for(self, kind, text):
+        return [r for r in PANE_RUNS if kind == "sh" and r[0] in text]
+
     def runs_of(self, kind):
         """(document, snippet, row) for each run of the snippets of `kind`."""
         return [(doc, text, row) for doc, k, text in self.snippets if k == kind
@@ -211,11 +262,17 @@ class Snippets(unittest.TestCase):
             self.assertEqual(kind_of(text), kind, "%s: a %s block reads as %s:\n%s"
                              % (doc, kind, kind_of(text), text))
             if kind != "powershell":
-                self.assertTrue(self.runs_for(kind, text),
+                self.assertTrue(self.runs_for(kind, text) or self.pane_runs_for(kind, text),
                                 "%s: no row for this snippet:\n%s" % (doc, text))
         for row in SNIPPET_RUNS:
             self.assertTrue(any(k == row[0] and row[1] in t for _, k, t in self.snippets),
                             "no snippet for the row %s" % (row,))
+        for row in PANE_RUNS:
+            for doc in ("README.md", "murv.1"):
+                self.assertTrue(any(d == doc and k == "sh" and row[0] in t
+                                    for d, k, t in self.snippets),
+                                "no snippet in %s for the row %s" % (doc, row[0]))
+
     def test_shell_snippets_end(self):
         with tempfile.TemporaryDirectory() as cwd:
             # The first example runs murv from the source folder.
@@ -256,14 +313,76 @@ class Snippets(unittest.TestCase):
                     self.assertIsNotNone(got, "did not end:\n" + text)
                     self.assertTrue(last_line(got[1]).endswith(last), got[1][-300:])
 
+    def test_batch_lines_under_wine(self):
+        inline = {"README.md": readme_inline_code(), "murv.1": man_inline_code()}
+        for line, files, data, status in BATCH_LINE_RUNS:
+            with self.subTest(line=line):
+                for doc, code in inline.items():
+                    self.assertIn(line, code, "not in %s as written" % doc)
+                env = wine_or_skip(self)
+                with tempfile.TemporaryDirectory() as cwd:
+                    shutil.copy(MURV_EXE, cwd)
+                    make_files(cwd, files)
+                    with open(os.path.join(cwd, "line.bat"), "w", newline="\r\n") as f:
+                        f.write("@echo off\n%s\necho status %%errorlevel%%\n" % line)
+                    got = run_until_done(["wine", "cmd", "/c", "line.bat"], data, cwd, env)
+                    self.assertIsNotNone(got, "did not end")
+                    self.assertEqual(got[1], "\x1b[5;10fstatus %d\n" % status)
+
 
 class Panes(PaneCase):
-    """`make demo` stopped by Ctrl-C, in a tmux pane of its own."""
+    """The snippets that redirect murv to the terminal, and `make demo`
+    stopped by Ctrl-C, in a tmux pane of their own."""
 
     def setUp(self):
         if shutil.which("tmux") is None:
             self.skipTest("tmux not found")
         super().setUp()
+
+    def screen_top(self):
+        return tmux("capture-pane", "-p").split("\n")[0]
+
+    def test_snippets_answered_at_the_terminal(self):
+        snippets = [(doc, text) for doc, kind, text in
+                    [("README.md", k, t) for k, t in readme_snippets()] +
+                    [("murv.1", k, t) for k, t in man_snippets()] if kind == "sh"]
+        runs = [(doc, text, row) for doc, text in snippets for row in PANE_RUNS
+                if row[0] in text]
+        for doc, text, (_, made, answers, written) in runs:
+            with self.subTest(doc=doc, snippet=text.split("\n")[0]):
+                try:
+                    make_files(self.dir, made)
+                    self.start("PATH=%s:$PATH\n%s\ntouch done" % (
+                        shlex.quote(os.path.dirname(MURV)), text))
+                    asked = []
+                    done = os.path.join(self.dir, "done")
+                    # The question on the screen, once murv has placed the
+                    # cursor at its field.
+                    def question():
+                        top = self.screen_top()
+                        return self.cursor() == (1, 0) and next(
+                            (q for q in answers if q in top and q not in asked), None)
+                    while len(asked) < len(answers):
+                        if not wait_for(lambda: question() or os.path.exists(done)):
+                            break
+                        q = question()
+                        if not q:
+                            break
+                        asked.append(q)
+                        tmux("send-keys", "-l", answers[q])
+                        tmux("send-keys", "Enter")
+                    self.assertEqual(sorted(asked), sorted(answers), "questions asked")
+                    self.assertTrue(wait_for(lambda: os.path.exists(done)), "did not end")
+                    for name, lines in written.items():
+                        with open(os.path.join(self.dir, name)) as f:
+                            self.assertEqual(sorted(f.read().split("\n")[:-1]), sorted(lines),
+                                             name)
+                    for name in os.listdir(self.dir):
+                        with open(os.path.join(self.dir, name), "rb") as f:
+                            self.assertNotIn(b"\x1b", f.read(), name)
+                finally:
+                    self.tearDown()
+                    self.setUp()
 
     def test_make_demo_stopped_by_ctrl_c(self):
         # The pane's shell traps INT so that it outlives make and reports
