@@ -1,16 +1,18 @@
 """Runs the examples that README.md and the man page give, as written: each
 shell snippet under sh, with the built murv first on PATH and TERM=dumb, on
 an input at its end and on a reply; the ones that redirect murv to the
-terminal in a tmux pane, answered at the keyboard; and examples/menu.sh,
-started directly, through sh and by `make demo`. Each must end, at a
-deadline that fails the test, with the status and the last words its table
-row names. Batch snippets and lines run under wine's cmd when the Windows
-suite has built murv.exe (skipped, saying so, otherwise); every batch file
-is also read for a counted way out of each loop back.
+terminal in a tmux pane, answered at the keyboard; the commands given
+inside sentences; and examples/menu.sh, started directly, through sh and
+by `make demo`. Each must end, at a deadline that fails the test, with the
+status and the last words its table row names. Batch snippets and lines run
+under wine's cmd when the Windows suite has built murv.exe (skipped, saying
+so, otherwise); every batch file is also read for a counted way out of each
+loop back. The README's Layout must name files that are there.
 
 usage: docs_test.py SOURCE_DIR MURV WINDOWS_BUILD_DIR
 """
 
+import glob
 import os
 import re
 import shlex
@@ -21,7 +23,7 @@ import sys
 import tempfile
 import unittest
 
-from harness import DEADLINE, file_holding, wait_for
+from harness import DEADLINE, file_holding, rest_of, wait_for
 from terminal_test import PaneCase, tmux
 
 SOURCE, MURV, WINDOWS_BUILD = (os.path.abspath(a) for a in sys.argv[1:4])
@@ -53,6 +55,20 @@ PANE_RUNS = [
      {"to-print": ["./a.txt", "./c.txt"]}),
     ("backup.log", {"notes.txt": "notes\n"}, {"Copy the notes": "y"},
      {"backup.log": ["backup: start", "backup: notes copied"], "notes.bak": ["notes"]}),
+]
+
+# Commands the README gives inside its sentences, run as written under sh
+# with a murv first on PATH that notes each call's status: (the command,
+# files made first, standard input, the statuses in order, what the run
+# wrote, what is left of the input).
+INLINE_RUNS = [
+    ("murv --help", {}, b"y\n", [0], "\x1b[--helpf", b"y\n"),
+    ("{ murv '1;1' Y N; murv '2;1' Y N; } < answers", {"answers": "y\nn\nmore\n"}, b"",
+     [1, 2], "\x1b[1;1f\x1b[2;1f", b""),
+    ("printf '123456789\\rX\\n' | { murv '' 123456789; murv '' X ''; }", {}, b"",
+     [1, 2], "\x1b[f\x1b[f", b""),
+    ("{ murv '' 123456789; murv '' X ''; } < file", {"file": "123456789\rX\n"}, b"",
+     [1, 1], "\x1b[f\x1b[f", b""),
 ]
 
 # Batch lines that the README and the man page give inside their sentences,
@@ -124,21 +140,24 @@ def man_snippets():
 
 
 def run_until_done(args, data, cwd, env):
-    """Runs `args` on an input holding `data`; (status, output), or None
-    when it has not ended by the deadline (its process group is killed)."""
+    """Runs `args` on a file holding `data`; (status, output, what is left
+    of the file), or None when it has not ended by the deadline (its
+    process group is killed)."""
     stdin = file_holding(data)
-    p = subprocess.Popen(args, stdin=stdin, stdout=subprocess.PIPE,
-                         stderr=subprocess.STDOUT, cwd=cwd, env=env,
-                         start_new_session=True)
-    os.close(stdin)
     try:
-        out, _ = p.communicate(timeout=DEADLINE)
-    except subprocess.TimeoutExpired:
-        os.killpg(p.pid, signal.SIGKILL)
-        p.stdout.close()
-        p.wait()
-        return None
-    return p.returncode, out.decode("latin-1").replace("\r", "")
+        p = subprocess.Popen(args, stdin=stdin, stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, cwd=cwd, env=env,
+                             start_new_session=True)
+        try:
+            out, _ = p.communicate(timeout=DEADLINE)
+        except subprocess.TimeoutExpired:
+            os.killpg(p.pid, signal.SIGKILL)
+            p.stdout.close()
+            p.wait()
+            return None
+        return p.returncode, out.decode("latin-1").replace("\r", ""), rest_of(stdin)
+    finally:
+        os.close(stdin)
 
 
 def make_files(directory, files):
@@ -284,6 +303,25 @@ class Snippets(unittest.TestCase):
                     self.assertEqual(got[0], status, got[1][-300:])
                     self.assertTrue(last_line(got[1]).endswith(last), got[1][-300:])
 
+    def test_inline_commands(self):
+        inline = readme_inline_code()
+        for command, files, data, statuses, output, left in INLINE_RUNS:
+            with self.subTest(command=command):
+                self.assertIn(command, inline, "not in the README as written")
+                with tempfile.TemporaryDirectory() as cwd:
+                    make_files(cwd, files)
+                    noted = os.path.join(cwd, "statuses")
+                    make_files(cwd, {"bin/murv": '#!/bin/sh\n"$REAL_MURV" "$@"\ns=$?\n'
+                                                 'echo $s >> "$NOTED"\nexit $s\n'})
+                    os.chmod(os.path.join(cwd, "bin", "murv"), 0o755)
+                    env = dict(shell_env(), REAL_MURV=MURV, NOTED=noted,
+                               PATH=os.path.join(cwd, "bin") + os.pathsep + os.environ["PATH"])
+                    got = run_until_done(["sh", "-c", command], data, cwd, env)
+                    self.assertIsNotNone(got, "did not end")
+                    with open(noted) as f:
+                        self.assertEqual([int(n) for n in f.read().split()], statuses)
+                    self.assertEqual(got[1:], (output, left))
+
     def test_powershell_snippets_do_not_loop(self):
         # No PowerShell here to run them: a loop would go unchecked.
         for doc, kind, text in self.snippets:
@@ -328,6 +366,21 @@ class Snippets(unittest.TestCase):
                     got = run_until_done(["wine", "cmd", "/c", "line.bat"], data, cwd, env)
                     self.assertIsNotNone(got, "did not end")
                     self.assertEqual(got[1], "\x1b[5;10fstatus %d\n" % status)
+
+
+class Layout(unittest.TestCase):
+    def test_layout_names_every_source_file_and_only_files_there(self):
+        text = readme()
+        layout = text[text.index("## Layout"):]
+        layout = layout[:layout.find("\n## ", 1) % (len(layout) + 1)]
+        names = re.findall(r"`([^`]+)`", layout)
+        for name in names:
+            if "." in name or "/" in name:
+                with self.subTest(name=name):
+                    self.assertTrue(any(glob.glob(os.path.join(SOURCE, d, name))
+                                        for d in ("", "src", "tests")), "no such file")
+        self.assertEqual(sorted(set(os.listdir(os.path.join(SOURCE, "src"))) - set(names)), [],
+                         "files of src/ that the Layout does not name")
 
 
 class Panes(PaneCase):
