@@ -396,6 +396,9 @@ class Panes(PaneCase):
         return tmux("capture-pane", "-p").split("\n")[0]
 
     def test_snippets_answered_at_the_terminal(self):
+        # Their questions stand on the first line of a cleared screen.
+        if shutil.which("clear") is None:
+            self.skipTest("clear not found")
         snippets = [(doc, text) for doc, kind, text in
                     [("README.md", k, t) for k, t in readme_snippets()] +
                     [("murv.1", k, t) for k, t in man_snippets()] if kind == "sh"]
