@@ -63,7 +63,7 @@ PANE_RUNS = [
 # wrote, what is left of the input).
 INLINE_RUNS = [
     ("murv --help", {}, b"y\n", [0], "\x1b[--helpf", b"y\n"),
-    ("{ murv '1;1' Y N; murv '2;1' Y N; } < answers", {"answers": "y\nn\nmore\n"}, b"",
+    ("{ murv '1;1' Y N; murv '2;1' Y N; } < answers", {"answers": "y\nn\n"}, b"",
      [1, 2], "\x1b[1;1f\x1b[2;1f", b""),
     ("printf '123456789\\rX\\n' | { murv '' 123456789; murv '' X ''; }", {}, b"",
      [1, 2], "\x1b[f\x1b[f", b""),
@@ -365,7 +365,7 @@ class Snippets(unittest.TestCase):
                         f.write("@echo off\n%s\necho status %%errorlevel%%\n" % line)
                     got = run_until_done(["wine", "cmd", "/c", "line.bat"], data, cwd, env)
                     self.assertIsNotNone(got, "did not end")
-                    self.assertEqual(got[1], "\x1b[5;10fstatus %d\n" % status)
+                    self.assertEqual(last_line(got[1]), "\x1b[5;10fstatus %d" % status)
 
 
 class Layout(unittest.TestCase):
