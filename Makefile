@@ -42,8 +42,9 @@ test: all
 		--output-junit junit.xml || status=$$?; \
 	cmake -DJUNIT=$(BUILD)/junit.xml -P tests/skipped.cmake; exit $$status
 
+# Runs the menu; its status, 1 when it gave up, is news, not a failed build.
 demo: all
-	sh examples/menu.sh $(BUILD)/murv
+	@sh examples/menu.sh $(BUILD)/murv; echo "menu.sh exited with status $$?"
 
 # Installs the binary stripped of its symbols and debugging information.
 install: all

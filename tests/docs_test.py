@@ -1,17 +1,21 @@
 """Runs the examples that README.md and the man page give, as written: each
 shell snippet under sh, with the built murv first on PATH and TERM=dumb, on
-an input at its end and on a reply; and examples/menu.sh, started directly
-and through sh. Each must end, at a deadline that fails the test, with the
-status and the last words its table row names. Batch snippets run under
-wine's cmd when the Windows suite has built murv.exe (skipped, saying so,
-otherwise); every batch file is also read for a counted way out of each
-loop back.
+an input at its end and on a reply; the ones that redirect murv to the
+terminal in a tmux pane, answered at the keyboard; the commands given
+inside sentences; and examples/menu.sh, started directly, through sh and
+by `make demo`. Each must end, at a deadline that fails the test, with the
+status and the last words its table row names. Batch snippets and lines run
+under wine's cmd when the Windows suite has built murv.exe (skipped, saying
+so, otherwise); every batch file is also read for a counted way out of each
+loop back. The README's Layout must name files that are there.
 
 usage: docs_test.py SOURCE_DIR MURV WINDOWS_BUILD_DIR
 """
 
+import glob
 import os
 import re
+import shlex
 import shutil
 import signal
 import subprocess
@@ -19,7 +23,8 @@ import sys
 import tempfile
 import unittest
 
-from harness import DEADLINE, file_holding
+from harness import DEADLINE, file_holding, rest_of, wait_for
+from terminal_test import PaneCase, tmux
 
 SOURCE, MURV, WINDOWS_BUILD = (os.path.abspath(a) for a in sys.argv[1:4])
 MURV_EXE = os.path.join(WINDOWS_BUILD, "murv.exe")
@@ -33,20 +38,76 @@ SNIPPET_RUNS = [
     ("sh", "misses", b"x\nn\n", 0, "no"),
     ("sh", "set -e", b"", 0, "status 0"),
     ("sh", "set -e", b"n\n", 0, "status 2"),
+    ("sh", "build/murv", b"y\n", 0, "status 1"),
+    ("sh", "build/murv", b"", 0, "status 0"),
     ("bat", "tries", b"", None, "No answer after three tries."),
     ("bat", "tries", b"n\r\n", None, "no"),
 ]
 
-# The roff escapes that the man page's literal blocks may use.
-ROFF_ESCAPES = {"\\e": "\\", "\\&": "", "\\(dq": '"', "\\(aq": "'", "\\-": "-"}
+# The snippets that give murv the terminal, run in a tmux pane: (text that
+# picks them, files made first, the key typed at each question, by words of
+# the question on the screen's first line, and the lines, in any order, of
+# each file the snippet writes). Every question must be asked, and no file
+# left may hold an escape sequence.
+PANE_RUNS = [
+    ("to-print", {"a.txt": "", "b.txt": "", "c.txt": ""},
+     {"./a.txt": "y", "./b.txt": "n", "./c.txt": "y"},
+     {"to-print": ["./a.txt", "./c.txt"]}),
+    ("backup.log", {"notes.txt": "notes\n"}, {"Copy the notes": "y"},
+     {"backup.log": ["backup: start", "backup: notes copied"], "notes.bak": ["notes"]}),
+]
+
+# Commands the README gives inside its sentences, run as written under sh
+# with a murv first on PATH that notes each call's status: (the command,
+# files made first, standard input, the statuses in order, what the run
+# wrote, what is left of the input).
+INLINE_RUNS = [
+    ("murv --help", {}, b"y\n", [0], "\x1b[--helpf", b"y\n"),
+    ("{ murv '1;1' Y N; murv '2;1' Y N; } < answers", {"answers": "y\nn\n"}, b"",
+     [1, 2], "\x1b[1;1f\x1b[2;1f", b""),
+    ("printf '123456789\\rX\\n' | { murv '' 123456789; murv '' X ''; }", {}, b"",
+     [1, 2], "\x1b[f\x1b[f", b""),
+    ("{ murv '' 123456789; murv '' X ''; } < file", {"file": "123456789\rX\n"}, b"",
+     [1, 1], "\x1b[f\x1b[f", b""),
+]
+
+# Batch lines that the README and the man page give inside their sentences,
+# run as written under wine's cmd: (the line, files made first, standard
+# input, the status). An odd count of quotes before a redirection makes it
+# an answer, so murv reads standard input.
+BATCH_LINE_RUNS = [
+    ('murv 5;10 Y N 6\\" <keys.txt', {"keys.txt": '6"\n'}, b"<keys.txt\r\n", 4),
+    ('<keys.txt murv 5;10 Y N 6\\"', {"keys.txt": '6"\n'}, b"<keys.txt\r\n", 3),
+]
+
+# The roff escapes that the man page's literal blocks and quotes may use.
+ROFF_ESCAPES = {"\\e": "\\", "\\&": "", "\\(dq": '"', "\\(aq": "'", "\\-": "-",
+                "\\('e": "\u00e9", "\\('E": "\u00c9"}
+
+
+def readme():
+    with open(os.path.join(SOURCE, "README.md")) as f:
+        return f.read()
 
 
 def readme_snippets():
     """(kind, text) of each fenced block of README.md that names its kind."""
-    with open(os.path.join(SOURCE, "README.md")) as f:
-        text = f.read()
     return [(kind, body) for kind, body in
-            re.findall(r"^```(\w+)\n(.*?)^```$", text, re.M | re.S)]
+            re.findall(r"^```(\w+)\n(.*?)^```$", readme(), re.M | re.S)]
+
+
+def readme_inline_code():
+    """The text of each code span of README.md outside its fenced blocks,
+    its line breaks taken as blanks."""
+    text = re.sub(r"^```.*?^```$", "", readme(), flags=re.M | re.S)
+    return [re.sub(r"\s*\n\s*", " ", c) for c in re.findall(r"`([^`]+)`", text)]
+
+
+def man_inline_code():
+    """The text of each `.Ql` of the man page, unescaped."""
+    with open(os.path.join(SOURCE, "src", "murv.1")) as f:
+        quoted = re.findall(r"^\.Ql (.*?)(?: [.,;:)])*$", f.read(), re.M)
+    return [unescape_roff(q) for q in quoted]
 
 
 def unescape_roff(line):
@@ -79,21 +140,31 @@ def man_snippets():
 
 
 def run_until_done(args, data, cwd, env):
-    """Runs `args` on an input holding `data`; (status, output), or None
-    when it has not ended by the deadline (its process group is killed)."""
+    """Runs `args` on a file holding `data`; (status, output, what is left
+    of the file), or None when it has not ended by the deadline (its
+    process group is killed)."""
     stdin = file_holding(data)
-    p = subprocess.Popen(args, stdin=stdin, stdout=subprocess.PIPE,
-                         stderr=subprocess.STDOUT, cwd=cwd, env=env,
-                         start_new_session=True)
-    os.close(stdin)
     try:
-        out, _ = p.communicate(timeout=DEADLINE)
-    except subprocess.TimeoutExpired:
-        os.killpg(p.pid, signal.SIGKILL)
-        p.stdout.close()
-        p.wait()
-        return None
-    return p.returncode, out.decode("latin-1").replace("\r", "")
+        p = subprocess.Popen(args, stdin=stdin, stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, cwd=cwd, env=env,
+                             start_new_session=True)
+        try:
+            out, _ = p.communicate(timeout=DEADLINE)
+        except subprocess.TimeoutExpired:
+            os.killpg(p.pid, signal.SIGKILL)
+            p.stdout.close()
+            p.wait()
+            return None
+        return p.returncode, out.decode("latin-1").replace("\r", ""), rest_of(stdin)
+    finally:
+        os.close(stdin)
+
+
+def make_files(directory, files):
+    for name, text in files.items():
+        os.makedirs(os.path.dirname(os.path.join(directory, name)), exist_ok=True)
+        with open(os.path.join(directory, name), "w") as f:
+            f.write(text)
 
 
 def last_line(output):
@@ -102,37 +173,55 @@ def last_line(output):
 
 
 def shell_env():
-    return dict(os.environ, TERM="dumb",
-                PATH=os.path.dirname(MURV) + os.pathsep + os.environ["PATH"])
+    # Without the flags of a `make` that runs this suite, whose jobserver
+    # the `make demo` run here could not reach.
+    env = dict(os.environ, TERM="dumb",
+               PATH=os.path.dirname(MURV) + os.pathsep + os.environ["PATH"])
+    for name in ("MAKEFLAGS", "MFLAGS", "MAKELEVEL"):
+        env.pop(name, None)
+    return env
+
+
+# `make demo` for the build under test, without building it again.
+MAKE_DEMO = ["make", "-s", "--no-print-directory", "-C", SOURCE, "-o", "all", "demo",
+             "BUILD=" + os.path.dirname(MURV)]
 
 
 WINE_ENV = dict(os.environ, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
                 WINEPREFIX=os.path.join(WINDOWS_BUILD, "wineprefix"))
-WINE_MISSING = ("wine not found" if not shutil.which("wineserver") else
-                "%s not built (the windows suite builds it)" % MURV_EXE
-                if not os.path.exists(MURV_EXE) else None)
 
 
-wineserver_started = False
+def wine_missing():
+    """Why the batch files cannot run under wine here, or None."""
+    for tool in ("wine", "wineserver"):
+        if not shutil.which(tool):
+            return "%s not found" % tool
+    if not os.path.exists(MURV_EXE):
+        return "%s not built (the windows suite builds it)" % MURV_EXE
+    return None
+
+
+WINE_MISSING = wine_missing()
 
 
 def setUpModule():
     # One wineserver for every run, and wine's own helper programs started
     # once with nowhere to write: started by a run, they would hold its
-    # output open after it ends. A server already running is used as it is.
-    global wineserver_started
-    if not WINE_MISSING:
-        quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                     stderr=subprocess.DEVNULL, env=WINE_ENV)
-        wineserver_started = subprocess.run(["wineserver", "-p"], **quiet).returncode == 0
-        subprocess.run(["wine", "cmd", "/c", "exit"], **quiet)
+    # output open after it ends. A server already running is used as it is;
+    # one started here is stopped even when what follows fails.
+    if WINE_MISSING:
+        return
+    quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                 stderr=subprocess.DEVNULL, env=WINE_ENV)
+    if subprocess.run(["wineserver", "-p"], **quiet).returncode == 0:
+        unittest.addModuleCleanup(stop_wineserver)
+    subprocess.run(["wine", "cmd", "/c", "exit"], **quiet)
 
 
-def tearDownModule():
-    if wineserver_started:
-        # Gone before the end, so that the next suite's server can start.
-        subprocess.run(["wineserver", "-k"], env=WINE_ENV)
-        subprocess.run(["wineserver", "-w"], env=WINE_ENV)
+def stop_wineserver():
+    # Gone before the end, so that the next suite's server can start.
+    subprocess.run(["wineserver", "-k"], env=WINE_ENV)
+    subprocess.run(["wineserver", "-w"], env=WINE_ENV)
 
 
 def wine_or_skip(case):
@@ -175,6 +264,9 @@ class Snippets(unittest.TestCase):
     def runs_for(self, kind, text):
         return [r for r in SNIPPET_RUNS if r[0] == kind and r[1] in text]
 
+    def pane_runs_for(self, kind, text):
+        return [r for r in PANE_RUNS if kind == "sh" and r[0] in text]
+
     def runs_of(self, kind):
         """(document, snippet, row) for each run of the snippets of `kind`."""
         return [(doc, text, row) for doc, k, text in self.snippets if k == kind
@@ -189,20 +281,46 @@ class Snippets(unittest.TestCase):
             self.assertEqual(kind_of(text), kind, "%s: a %s block reads as %s:\n%s"
                              % (doc, kind, kind_of(text), text))
             if kind != "powershell":
-                self.assertTrue(self.runs_for(kind, text),
+                self.assertTrue(self.runs_for(kind, text) or self.pane_runs_for(kind, text),
                                 "%s: no row for this snippet:\n%s" % (doc, text))
         for row in SNIPPET_RUNS:
             self.assertTrue(any(k == row[0] and row[1] in t for _, k, t in self.snippets),
                             "no snippet for the row %s" % (row,))
+        for row in PANE_RUNS:
+            for doc in ("README.md", "murv.1"):
+                self.assertTrue(any(d == doc and k == "sh" and row[0] in t
+                                    for d, k, t in self.snippets),
+                                "no snippet in %s for the row %s" % (doc, row[0]))
 
     def test_shell_snippets_end(self):
         with tempfile.TemporaryDirectory() as cwd:
+            # The first example runs murv from the source folder.
+            os.symlink(os.path.dirname(MURV), os.path.join(cwd, "build"))
             for doc, text, (_, _, data, status, last) in self.runs_of("sh"):
                 with self.subTest(doc=doc, snippet=text.split("\n")[0], input=data):
                     got = run_until_done(["sh", "-c", text], data, cwd, shell_env())
                     self.assertIsNotNone(got, "did not end:\n" + text)
                     self.assertEqual(got[0], status, got[1][-300:])
                     self.assertTrue(last_line(got[1]).endswith(last), got[1][-300:])
+
+    def test_inline_commands(self):
+        inline = readme_inline_code()
+        for command, files, data, statuses, output, left in INLINE_RUNS:
+            with self.subTest(command=command):
+                self.assertIn(command, inline, "not in the README as written")
+                with tempfile.TemporaryDirectory() as cwd:
+                    make_files(cwd, files)
+                    noted = os.path.join(cwd, "statuses")
+                    make_files(cwd, {"bin/murv": '#!/bin/sh\n"$REAL_MURV" "$@"\ns=$?\n'
+                                                 'echo $s >> "$NOTED"\nexit $s\n'})
+                    os.chmod(os.path.join(cwd, "bin", "murv"), 0o755)
+                    env = dict(shell_env(), REAL_MURV=MURV, NOTED=noted,
+                               PATH=os.path.join(cwd, "bin") + os.pathsep + os.environ["PATH"])
+                    got = run_until_done(["sh", "-c", command], data, cwd, env)
+                    self.assertIsNotNone(got, "did not end")
+                    with open(noted) as f:
+                        self.assertEqual([int(n) for n in f.read().split()], statuses)
+                    self.assertEqual(got[1:], (output, left))
 
     def test_powershell_snippets_do_not_loop(self):
         # No PowerShell here to run them: a loop would go unchecked.
@@ -233,16 +351,132 @@ class Snippets(unittest.TestCase):
                     self.assertIsNotNone(got, "did not end:\n" + text)
                     self.assertTrue(last_line(got[1]).endswith(last), got[1][-300:])
 
+    def test_batch_lines_under_wine(self):
+        inline = {"README.md": readme_inline_code(), "murv.1": man_inline_code()}
+        for line, files, data, status in BATCH_LINE_RUNS:
+            with self.subTest(line=line):
+                for doc, code in inline.items():
+                    self.assertIn(line, code, "not in %s as written" % doc)
+                env = wine_or_skip(self)
+                with tempfile.TemporaryDirectory() as cwd:
+                    shutil.copy(MURV_EXE, cwd)
+                    make_files(cwd, files)
+                    with open(os.path.join(cwd, "line.bat"), "w", newline="\r\n") as f:
+                        f.write("@echo off\n%s\necho status %%errorlevel%%\n" % line)
+                    got = run_until_done(["wine", "cmd", "/c", "line.bat"], data, cwd, env)
+                    self.assertIsNotNone(got, "did not end")
+                    self.assertEqual(last_line(got[1]), "\x1b[5;10fstatus %d" % status)
+
+
+class Layout(unittest.TestCase):
+    def test_layout_names_every_source_file_and_only_files_there(self):
+        text = readme()
+        layout = text[text.index("## Layout"):]
+        layout = layout[:layout.find("\n## ", 1) % (len(layout) + 1)]
+        names = re.findall(r"`([^`]+)`", layout)
+        for name in names:
+            if "." in name or "/" in name:
+                with self.subTest(name=name):
+                    self.assertTrue(any(glob.glob(os.path.join(SOURCE, d, name))
+                                        for d in ("", "src", "tests")), "no such file")
+        self.assertEqual(sorted(set(os.listdir(os.path.join(SOURCE, "src"))) - set(names)), [],
+                         "files of src/ that the Layout does not name")
+
+
+class Panes(PaneCase):
+    """The snippets that redirect murv to the terminal, and `make demo`
+    stopped by Ctrl-C, in a tmux pane of their own."""
+
+    def setUp(self):
+        if shutil.which("tmux") is None:
+            self.skipTest("tmux not found")
+        super().setUp()
+
+    def screen_top(self):
+        return tmux("capture-pane", "-p").split("\n")[0]
+
+    def test_snippets_answered_at_the_terminal(self):
+        # Their questions stand on the first line of a cleared screen.
+        if shutil.which("clear") is None:
+            self.skipTest("clear not found")
+        snippets = [(doc, text) for doc, kind, text in
+                    [("README.md", k, t) for k, t in readme_snippets()] +
+                    [("murv.1", k, t) for k, t in man_snippets()] if kind == "sh"]
+        runs = [(doc, text, row) for doc, text in snippets for row in PANE_RUNS
+                if row[0] in text]
+        for doc, text, (_, made, answers, written) in runs:
+            with self.subTest(doc=doc, snippet=text.split("\n")[0]):
+                try:
+                    make_files(self.dir, made)
+                    self.start("PATH=%s:$PATH\n%s\ntouch done" % (
+                        shlex.quote(os.path.dirname(MURV)), text))
+                    asked = []
+                    done = os.path.join(self.dir, "done")
+                    # The question on the screen, once murv has placed the
+                    # cursor at its field.
+                    def question():
+                        top = self.screen_top()
+                        return self.cursor() == (1, 0) and next(
+                            (q for q in answers if q in top and q not in asked), None)
+                    while len(asked) < len(answers):
+                        if not wait_for(lambda: question() or os.path.exists(done)):
+                            break
+                        q = question()
+                        if not q:
+                            break
+                        asked.append(q)
+                        tmux("send-keys", "-l", answers[q])
+                        tmux("send-keys", "Enter")
+                    self.assertEqual(sorted(asked), sorted(answers), "questions asked")
+                    self.assertTrue(wait_for(lambda: os.path.exists(done)), "did not end")
+                    for name, lines in written.items():
+                        with open(os.path.join(self.dir, name)) as f:
+                            self.assertEqual(sorted(f.read().split("\n")[:-1]), sorted(lines),
+                                             name)
+                    for name in os.listdir(self.dir):
+                        with open(os.path.join(self.dir, name), "rb") as f:
+                            self.assertNotIn(b"\x1b", f.read(), name)
+                finally:
+                    self.tearDown()
+                    self.setUp()
+
+    def test_make_demo_stopped_by_ctrl_c(self):
+        # The pane's shell traps INT so that it outlives make and reports
+        # how make ended: stopped, with nothing printed after it. Mostly by
+        # the signal (130); GNU make 4.3 at times reaps the recipe twice,
+        # says "wait: No child processes" and exits with 2.
+        if shutil.which("make") is None:
+            self.skipTest("make not found")
+        self.start("unset MAKEFLAGS MFLAGS MAKELEVEL\ntrap : INT\n%s\necho $? > status\n"
+                   "touch done" % " ".join(shlex.quote(a) for a in MAKE_DEMO))
+        self.assertTrue(wait_for(lambda: self.cursor() == (18, 8)), "menu not shown")
+        tmux("send-keys", "C-c")
+        status = self.result("status")
+        screen = tmux("capture-pane", "-p")
+        self.assertIn(status, ("130\n", "2\n"), screen)
+        self.assertNotIn("exited with status", screen)
+
 
 class Menus(unittest.TestCase):
     def test_menu_ends(self):
         menu = os.path.join(SOURCE, "examples", "menu.sh")
-        # (how it is started, standard input, status, words in the output)
         cases = [([menu], b"", 1, "No answer after three tries."),
                  ([menu], b"c\n\nq\n", 0, "One coffee, coming up."),
                  (["sh", menu, MURV], b"", 1, "No answer after three tries."),
                  (["sh", menu, MURV], b"j\n\nq\n", 0, "One juice, coming up."),
                  ([menu, "/nowhere/murv"], b"", 127, "/nowhere/murv not found")]
+        self.check_runs(cases)
+
+    def test_make_demo_tells_the_status(self):
+        # On a line of its own, and not taken for a failed build.
+        if shutil.which("make") is None:
+            self.skipTest("make not found")
+        self.check_runs([(MAKE_DEMO, b"", 0, "tries.\nmenu.sh exited with status 1\n"),
+                         (MAKE_DEMO, b"t\n\nq\n", 0, "menu.sh exited with status 0\n")])
+
+    def check_runs(self, cases):
+        """Runs each (how it is started, standard input, status, words in
+        the output)."""
         with tempfile.TemporaryDirectory() as cwd:
             for args, data, status, words in cases:
                 with self.subTest(args=args[0], input=data):
