@@ -20,8 +20,8 @@ import threading
 import tty
 import unittest
 
-from harness import (DEADLINE, file_holding, pipe_holding, process_state, wait_blocked_in,
-                     wait_cpu_seconds, wait_for)
+from harness import (DEADLINE, fault_injection_missing, file_holding, injected, pipe_holding,
+                     process_state, rest_of, traced, wait_blocked_in, wait_cpu_seconds, wait_for)
 
 MURV = sys.argv[1:]
 ESC = b"\x1b[5;1f"
@@ -32,6 +32,7 @@ UNDER_VALGRIND = any("valgrind" in a for a in MURV)
 # valgrind, whose own CPU time for a run varies by up to two tenths of a
 # second with the machine's load, longer.
 DELAY = 2.0 if UNDER_VALGRIND else 0.5
+NO_FAULTS = fault_injection_missing(MURV)
 
 
 def stdin_socket(data):
@@ -359,6 +360,42 @@ class TerminalReadError(unittest.TestCase):
             os.close(master)
         self.assertEqual(out, ESC + b"status 0\n")
         self.assertEqual(err, b"")
+
+
+@unittest.skipIf(NO_FAULTS, NO_FAULTS)
+class InjectedFaults(unittest.TestCase):
+    # (faults, each a (call, what it does instead, at which call of its
+    # kind), then the output, status and what the next reader finds).
+    # Murv reads "n\nnext\n" for Y N.
+    CASES = [
+        # Interrupted by a signal (EINTR), or finding its descriptor not
+        # ready (EAGAIN), once: as if nothing had happened.
+        ([("read", "error=EINTR", 1)], ESC, 2, b"next\n"),
+        ([("read", "error=EINTR", 2)], ESC, 2, b"next\n"),
+        ([("read", "error=EAGAIN", 1)], ESC, 2, b"next\n"),
+        ([("read", "error=EAGAIN", 2), ("poll", "error=EINTR", 1)], ESC, 2, b"next\n"),
+        ([("writev", "error=EINTR", 1)], ESC, 2, b"next\n"),
+        ([("writev", "error=EAGAIN", 1)], ESC, 2, b"next\n"),
+        ([("writev", "error=EAGAIN", 1), ("poll", "error=EINTR", 1)], ESC, 2, b"next\n"),
+        # A wait that fails, and a write that takes nothing, end the read
+        # or the write rather than try again for ever.
+        ([("read", "error=EAGAIN", 1), ("poll", "error=ENOMEM", 1)], ESC, 0, b"n\nnext\n"),
+        ([("writev", "error=EAGAIN", 1), ("poll", "error=ENOMEM", 1)], b"", 2, b"next\n"),
+        ([("writev", "retval=0", 1)], b"", 2, b"next\n"),
+    ]
+
+    def test_each_fault_once(self):
+        for faults, output, status, rest in self.CASES:
+            for kind, make in (("pipe", pipe_holding), ("file", file_holding)):
+                with self.subTest(faults=faults, stdin=kind), \
+                        tempfile.NamedTemporaryFile() as trace:
+                    fd = make(b"n\nnext\n")
+                    p = subprocess.run(traced(MURV + ["5;1", "Y", "N"], faults, trace.name),
+                                       stdin=fd, capture_output=True, timeout=DEADLINE)
+                    self.assertEqual(len(injected(trace.name)), len(faults))
+                    self.assertEqual((p.returncode, p.stdout, p.stderr), (status, output, b""))
+                    self.assertEqual(rest_of(fd), rest)
+                    os.close(fd)
 
 
 class Arguments(unittest.TestCase):
