@@ -176,9 +176,10 @@ class ShortWrites(unittest.TestCase):
     # takes at a time). A stop cuts the write short: with 65535 bytes
     # waiting, the pipe takes 1 more byte of a write of 4096n + 1 bytes,
     # inside the first piece, or 2 of one of 4096n + 2, at its end; from an
-    # empty pipe, 65536, inside the position.
+    # empty pipe, 65536, inside the position, or all but the last piece of
+    # a write of 65537.
     CASES = [(65535, 8190, 1, 4096), (65535, 4095, 1, 7), (0, 130000, 3, 65536),
-             (0, 130000, 2, 7)]
+             (0, 130000, 2, 7), (0, 65534, 1, 65536)]
 
     def test_sequence_whole_and_in_order(self):
         for waiting, length, stops, piece in self.CASES:
@@ -202,6 +203,29 @@ class ShortWrites(unittest.TestCase):
                 os.close(r)
                 self.assertEqual(b"".join(out), b"w" * waiting + b"\x1b[" + pos + b"f")
                 self.assertEqual(finish(self, p)[0], 2)
+
+    # (arguments, where the first write is cut, from the end where
+    # negative): strace has that write report so many bytes taken without
+    # writing any, so the output must be exactly the rest, sent in one
+    # more write. The usage text's last line end alone, or with the end of
+    # its line; the sequence's "f" alone.
+    CUTS = [(["5;1", "Y", "N"], 1), (["5;1", "Y", "N"], 2), (["5;1", "Y", "N"], 3),
+            (["5;1", "Y", "N"], -1), ([], 7), ([], -2), ([], -1)]
+
+    @unittest.skipIf(NO_FAULTS, NO_FAULTS)
+    def test_rest_follows_a_write_cut_anywhere(self):
+        for args, cut in self.CUTS:
+            with self.subTest(args=args, cut=cut), tempfile.NamedTemporaryFile() as trace:
+                status, whole, _ = run(args, pipe_holding(b"n\n"), subprocess.PIPE)
+                taken = cut % len(whole)
+                fault = ("writev", "retval=%d" % taken, 1)
+                p = subprocess.run(traced(MURV + args, [fault], trace.name),
+                                   stdin=pipe_holding(b"n\n"), capture_output=True,
+                                   timeout=DEADLINE)
+                self.assertEqual(len(injected(trace.name)), 1)
+                self.assertEqual((p.returncode, p.stdout, p.stderr), (status, whole[taken:], b""))
+                writes = [c for c in trace.read().decode().splitlines() if c.startswith("writev(")]
+                self.assertEqual(len(writes), 2, "writes after the cut: %s" % writes[1:])
 
 
 class NonBlockingOutput(unittest.TestCase):
