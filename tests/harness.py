@@ -144,7 +144,9 @@ def fault_injection_missing(command):
                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         calls = trace.read().decode(errors="replace").splitlines()
     if p.stderr:
-        return "strace cannot trace here: %s" % p.stderr.decode(errors="replace").strip()
+        # strace's own complaint, or a sanitizer's, ends with the reason.
+        reason = p.stderr.decode(errors="replace").strip().splitlines()[-1]
+        return "murv cannot run under strace here: %s" % reason
     if not calls or not all(c.startswith("writev(1,") for c in calls):
         return "this build makes calls of its own beside murv's: %s" % "; ".join(calls[:3])
     return None
