@@ -389,8 +389,8 @@ class TerminalReadError(unittest.TestCase):
 @unittest.skipIf(NO_FAULTS, NO_FAULTS)
 class InjectedFaults(unittest.TestCase):
     # (faults, each a (call, what it does instead, at which call of its
-    # kind), then the output, status and what the next reader finds).
-    # Murv reads "n\nnext\n" for Y N.
+    # kind), then the output, status and what the next reader finds), for
+    # Y N with "n\nnext\n" to read.
     CASES = [
         # Interrupted by a signal (EINTR), or finding its descriptor not
         # ready (EAGAIN), once: as if nothing had happened.
