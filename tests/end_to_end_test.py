@@ -134,6 +134,10 @@ class Terminal(unittest.TestCase):
         ("canonical", b"abcdefghijkl\x04next\r", ["ABCDEFGHI"], 1, b"next\n"),
         ("canonical", b"abcdefghij\x04next\r", ["ABCDEFGHI"], 1, b"next\n"),
         ("canonical", b"\x04", ["Y", ""], 0, b""),
+        # The longest line a Linux terminal holds, 4,095 bytes and its line
+        # feed, is read whole; the terminal cuts a longer one to that.
+        ("canonical", b"a" * 4095 + b"\rnext\r", ["AAAAAAAAA"], 1, b"next\n"),
+        ("canonical", b"a" * 4096 + b"\rnext\r", ["AAAAAAAAA"], 1, b"next\n"),
         # Out of canonical mode keys come as they are typed: murv reads to
         # the end of its line, which Enter ends as a lone CR in raw mode,
         # and what was typed after it stays, a LF after the CR included.
@@ -145,13 +149,16 @@ class Terminal(unittest.TestCase):
         ("raw", b"abcdefghijkl\rnext\r", ["ABCDEFGHI"], 1, b"next\r"),
         ("raw", b"abcdefghijkl\nnext\n", ["ABCDEFGHI"], 1, b"next\n"),
         ("raw", b"abcdefghij\r\nnext\n", ["ABCDEFGHI"], 1, b"\nnext\n"),
+        # A NUL past the tenth byte is dropped with the rest of the line.
+        ("raw", b"abcdefghij\0kl\rnext\r", ["ABCDEFGHI"], 1, b"next\r"),
         ("-icanon", b"y\rnext\r", ["Y"], 1, b"next\n"),
         ("-icanon", b"abcdefghijkl\rnext\r", ["ABCDEFGHI"], 1, b"next\n"),
     ]
 
     def test_typed_replies(self):
         for mode, typed, options, status, rest in self.CASES:
-            with self.subTest(mode=mode, typed=typed):
+            shown = typed if len(typed) < 40 else "%d bytes: %r..." % (len(typed), typed[:8])
+            with self.subTest(mode=mode, typed=shown):
                 master, slave = pty.openpty()
                 set_mode(slave, mode)
                 os.write(master, typed)

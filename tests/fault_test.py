@@ -20,8 +20,8 @@ import threading
 import tty
 import unittest
 
-from harness import (DEADLINE, file_holding, pipe_holding, process_state, wait_blocked_in,
-                     wait_cpu_seconds, wait_for)
+from harness import (DEADLINE, fault_injection_missing, file_holding, injected, pipe_holding,
+                     process_state, rest_of, traced, wait_blocked_in, wait_cpu_seconds, wait_for)
 
 MURV = sys.argv[1:]
 ESC = b"\x1b[5;1f"
@@ -32,6 +32,7 @@ UNDER_VALGRIND = any("valgrind" in a for a in MURV)
 # valgrind, whose own CPU time for a run varies by up to two tenths of a
 # second with the machine's load, longer.
 DELAY = 2.0 if UNDER_VALGRIND else 0.5
+NO_FAULTS = fault_injection_missing(MURV)
 
 
 def stdin_socket(data):
@@ -175,9 +176,10 @@ class ShortWrites(unittest.TestCase):
     # takes at a time). A stop cuts the write short: with 65535 bytes
     # waiting, the pipe takes 1 more byte of a write of 4096n + 1 bytes,
     # inside the first piece, or 2 of one of 4096n + 2, at its end; from an
-    # empty pipe, 65536, inside the position.
+    # empty pipe, 65536, inside the position, or all but the last piece of
+    # a write of 65537.
     CASES = [(65535, 8190, 1, 4096), (65535, 4095, 1, 7), (0, 130000, 3, 65536),
-             (0, 130000, 2, 7)]
+             (0, 130000, 2, 7), (0, 65534, 1, 65536)]
 
     def test_sequence_whole_and_in_order(self):
         for waiting, length, stops, piece in self.CASES:
@@ -201,6 +203,29 @@ class ShortWrites(unittest.TestCase):
                 os.close(r)
                 self.assertEqual(b"".join(out), b"w" * waiting + b"\x1b[" + pos + b"f")
                 self.assertEqual(finish(self, p)[0], 2)
+
+    # (arguments, where the first write is cut, from the end where
+    # negative): strace has that write report so many bytes taken without
+    # writing any, so the output must be exactly the rest, sent in one
+    # more write. The usage text's last line end alone, or with the end of
+    # its line; the sequence's "f" alone.
+    CUTS = [(["5;1", "Y", "N"], 1), (["5;1", "Y", "N"], 2), (["5;1", "Y", "N"], 3),
+            (["5;1", "Y", "N"], -1), ([], 7), ([], -2), ([], -1)]
+
+    @unittest.skipIf(NO_FAULTS, NO_FAULTS)
+    def test_rest_follows_a_write_cut_anywhere(self):
+        for args, cut in self.CUTS:
+            with self.subTest(args=args, cut=cut), tempfile.NamedTemporaryFile() as trace:
+                status, whole, _ = run(args, pipe_holding(b"n\n"), subprocess.PIPE)
+                taken = cut % len(whole)
+                fault = ("writev", "retval=%d" % taken, 1)
+                p = subprocess.run(traced(MURV + args, [fault], trace.name),
+                                   stdin=pipe_holding(b"n\n"), capture_output=True,
+                                   timeout=DEADLINE)
+                self.assertEqual(len(injected(trace.name)), 1)
+                self.assertEqual((p.returncode, p.stdout, p.stderr), (status, whole[taken:], b""))
+                writes = [c for c in trace.read().decode().splitlines() if c.startswith("writev(")]
+                self.assertEqual(len(writes), 2, "writes after the cut: %s" % writes[1:])
 
 
 class NonBlockingOutput(unittest.TestCase):
@@ -359,6 +384,42 @@ class TerminalReadError(unittest.TestCase):
             os.close(master)
         self.assertEqual(out, ESC + b"status 0\n")
         self.assertEqual(err, b"")
+
+
+@unittest.skipIf(NO_FAULTS, NO_FAULTS)
+class InjectedFaults(unittest.TestCase):
+    # (faults, each a (call, what it does instead, at which call of its
+    # kind), then the output, status and what the next reader finds), for
+    # Y N with "n\nnext\n" to read.
+    CASES = [
+        # Interrupted by a signal (EINTR), or finding its descriptor not
+        # ready (EAGAIN), once: as if nothing had happened.
+        ([("read", "error=EINTR", 1)], ESC, 2, b"next\n"),
+        ([("read", "error=EINTR", 2)], ESC, 2, b"next\n"),
+        ([("read", "error=EAGAIN", 1)], ESC, 2, b"next\n"),
+        ([("read", "error=EAGAIN", 2), ("poll", "error=EINTR", 1)], ESC, 2, b"next\n"),
+        ([("writev", "error=EINTR", 1)], ESC, 2, b"next\n"),
+        ([("writev", "error=EAGAIN", 1)], ESC, 2, b"next\n"),
+        ([("writev", "error=EAGAIN", 1), ("poll", "error=EINTR", 1)], ESC, 2, b"next\n"),
+        # A wait that fails, and a write that takes nothing, end the read
+        # or the write rather than try again for ever.
+        ([("read", "error=EAGAIN", 1), ("poll", "error=ENOMEM", 1)], ESC, 0, b"n\nnext\n"),
+        ([("writev", "error=EAGAIN", 1), ("poll", "error=ENOMEM", 1)], b"", 2, b"next\n"),
+        ([("writev", "retval=0", 1)], b"", 2, b"next\n"),
+    ]
+
+    def test_each_fault_once(self):
+        for faults, output, status, rest in self.CASES:
+            for kind, make in (("pipe", pipe_holding), ("file", file_holding)):
+                with self.subTest(faults=faults, stdin=kind), \
+                        tempfile.NamedTemporaryFile() as trace:
+                    fd = make(b"n\nnext\n")
+                    p = subprocess.run(traced(MURV + ["5;1", "Y", "N"], faults, trace.name),
+                                       stdin=fd, capture_output=True, timeout=DEADLINE)
+                    self.assertEqual(len(injected(trace.name)), len(faults))
+                    self.assertEqual((p.returncode, p.stdout, p.stderr), (status, output, b""))
+                    self.assertEqual(rest_of(fd), rest)
+                    os.close(fd)
 
 
 class Arguments(unittest.TestCase):

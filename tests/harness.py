@@ -1,9 +1,12 @@
 """What the end-to-end, fault and terminal tests share: descriptors that
-hold given bytes, what a reader finds left in one, and waits on what a
-process is doing (read from /proc), each with a deadline, never a sleep."""
+hold given bytes, what a reader finds left in one, waits on what a process
+is doing (read from /proc), each with a deadline, never a sleep, and faults
+made on purpose in murv's system calls."""
 
 import os
 import select
+import shutil
+import subprocess
 import tempfile
 import time
 
@@ -118,3 +121,49 @@ def wait_cpu_seconds(p):
     _, status, usage = os.wait4(p.pid, 0)
     p.returncode = os.waitstatus_to_exitcode(status)
     return p.returncode, usage.ru_utime + usage.ru_stime
+
+
+# Faults made on purpose: strace makes one of murv's system calls fail, or
+# take less than it was given, as a signal or a busy descriptor would, so
+# that the paths no real situation reaches on demand can be run.
+TRACED_CALLS = {"read": "read", "writev": "writev", "poll": "?poll,ppoll"}
+
+
+def fault_injection_missing(command):
+    """Why strace cannot make faults in `command`'s own system calls, or
+    None when it can."""
+    if shutil.which("strace") is None:
+        return "strace not found (Debian: strace)"
+    if len(command) != 1:
+        # valgrind or qemu makes the calls on murv's behalf, among its own.
+        return "strace's faults would hit %s's calls, not murv's" % os.path.basename(command[0])
+    # The faults count calls from the start: no loader or sanitizer may
+    # make calls of these kinds before murv's first write.
+    with tempfile.NamedTemporaryFile() as trace:
+        p = subprocess.run(traced(command + [""], [], trace.name), stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        calls = trace.read().decode(errors="replace").splitlines()
+    if p.stderr:
+        # strace's own complaint, or a sanitizer's, ends with the reason.
+        reason = p.stderr.decode(errors="replace").strip().splitlines()[-1]
+        return "murv cannot run under strace here: %s" % reason
+    if not calls or not all(c.startswith("writev(1,") for c in calls):
+        return "this build makes calls of its own beside murv's: %s" % "; ".join(calls[:3])
+    return None
+
+
+def traced(command, faults, trace):
+    """`command` under strace, with each of `faults`, a (call, what, nth)
+    such as ("read", "error=EINTR", 2) or ("writev", "retval=5", 1), made
+    to happen once, at the nth call of its kind, instead of the call; its
+    calls of those kinds go to the file `trace`."""
+    args = ["strace", "-qq", "-o", trace, "-e", "trace=" + ",".join(TRACED_CALLS.values())]
+    for call, what, nth in faults:
+        args += ["-e", "inject=%s:%s:when=%d" % (TRACED_CALLS[call], what, nth)]
+    return args + command
+
+
+def injected(trace):
+    """The calls that the faults replaced, from a trace `traced` wrote."""
+    with open(trace, errors="replace") as f:
+        return [line for line in f if line.rstrip().endswith("(INJECTED)")]

@@ -3,9 +3,10 @@ cursor must stand at the requested place while murv waits, and the typed
 answer must give the status.
 
 usage: terminal_test.py MURV
-Exits with 77 (skipped) when tmux is missing.
+Exits with 77 (skipped) when tmux or another tool it runs is missing.
 """
 
+import contextlib
 import os
 import shlex
 import shutil
@@ -21,6 +22,20 @@ from harness import blocked_in, wait_for
 MURV = os.path.abspath(sys.argv[1])
 SOCKETS = ("murv-test-%d-%d" % (os.getpid(), n) for n in range(1000000))
 socket = None
+# The tools the tests and their scripts run, beside sh and its built-ins.
+TOOLS = ("tmux", "pgrep", "clear", "stty", "bash", "env", "sleep", "touch")
+# The servers that may be running: each is stopped when its test ends, and
+# any left when the suite ends, however it ends.
+servers = set()
+
+
+def kill_server(name):
+    subprocess.run(["tmux", "-L", name, "kill-server"], capture_output=True)
+    servers.discard(name)
+    # tmux leaves the socket behind.
+    with contextlib.suppress(FileNotFoundError):
+        os.remove(os.path.join(os.environ.get("TMUX_TMPDIR", "/tmp"), "tmux-%d" % os.getuid(),
+                               name))
 
 
 def tmux(*args):
@@ -40,11 +55,22 @@ class PaneCase(unittest.TestCase):
         # one that is still shutting down may fail to start.
         global socket
         socket = next(SOCKETS)
+        servers.add(socket)
         self.dir = tempfile.mkdtemp()
 
     def tearDown(self):
-        subprocess.run(["tmux", "-L", socket, "kill-server"], capture_output=True)
+        kill_server(socket)
         shutil.rmtree(self.dir)
+
+    @contextlib.contextmanager
+    def fresh_pane(self):
+        """For one case of a table: the pane is stopped once the case ends,
+        passed or failed, and the next gets a new one."""
+        try:
+            yield
+        finally:
+            self.tearDown()
+            self.setUp()
 
     def start(self, script):
         """Runs `script` under sh in a new 80x24 pane."""
@@ -70,7 +96,7 @@ class Pane(PaneCase):
         cases = [("12;30", (29, 11), "n", "2"), ("1;1", (0, 0), "Y", "1"),
                  ("24;80", (79, 23), "maybe", "0"), (";5", (4, 0), "", "3")]
         for position, cursor, typed, status in cases:
-            with self.subTest(position=position):
+            with self.subTest(position=position), self.fresh_pane():
                 self.start("clear; \"$MURV\" '%s' Y N ''; echo $? > status; touch done"
                            % position)
                 self.assertTrue(wait_for(lambda: self.cursor() == cursor),
@@ -80,8 +106,6 @@ class Pane(PaneCase):
                     tmux("send-keys", "-l", typed)
                 tmux("send-keys", "Enter")
                 self.assertEqual(self.result("status").strip(), status)
-                self.tearDown()
-                self.setUp()
 
     def test_rest_of_long_line_never_reaches_the_next_reader(self):
         self.start("\"$MURV\" '2;1' ABCDEFGHI; echo $? > status; "
@@ -103,7 +127,7 @@ class Pane(PaneCase):
         cases = [("abcdefghijkl", "1", "y", "1"), ("abcdefghij", "1", "n", "2"),
                  ("ye", "2", "n", "2"), ("y", "0", "n", "2")]
         for first, status, second, status2 in cases:
-            with self.subTest(typed=first):
+            with self.subTest(typed=first), self.fresh_pane():
                 self.start("\"$MURV\" '2;1' ABCDEFGHI Y; echo $? > status; "
                            "\"$MURV\" '3;1' Y N; echo $? > status2; touch done")
                 self.assertTrue(wait_for(lambda: self.cursor() == (0, 1)))
@@ -115,8 +139,6 @@ class Pane(PaneCase):
                 tmux("send-keys", "Enter")
                 self.assertEqual(self.result("status"), status + "\n")
                 self.assertEqual(self.result("status2"), status2 + "\n")
-                self.tearDown()
-                self.setUp()
 
 
 class KeysTerminal(PaneCase):
@@ -137,7 +159,7 @@ class KeysTerminal(PaneCase):
 
     def test_enter_ends_the_line(self):
         for settings, first, status, second, status2 in self.CASES:
-            with self.subTest(settings=settings, typed=first):
+            with self.subTest(settings=settings, typed=first), self.fresh_pane():
                 mark = "mark%d" % time.monotonic_ns()
                 self.start("stty %s; \"$MURV\" '2;1' Y N ABCDEFGHI %s; echo $? > status; "
                            "\"$MURV\" '3;1' Y N ABCDEFGHI; echo $? > status2; stty sane; "
@@ -155,8 +177,6 @@ class KeysTerminal(PaneCase):
                 tmux("send-keys", "Enter")
                 self.assertEqual(self.result("status2"), status2 + "\n")
                 self.assertEqual(self.result("status"), status + "\n")
-                self.tearDown()
-                self.setUp()
 
 
 def state(pid):
@@ -201,7 +221,7 @@ class JobControl(PaneCase):
             ("Ctrl-C", [keys("C-c")], None, "130"),
         ]
         for name, actions, typed, status in cases:
-            with self.subTest(name):
+            with self.subTest(name), self.fresh_pane():
                 mark = "mark%d" % time.monotonic_ns()
                 tmux("new-session", "-d", "-x", "80", "-y", "24",
                      "env PS1='$ ' bash --norc --noprofile -i")
@@ -222,8 +242,6 @@ class JobControl(PaneCase):
                 self.assertEqual(self.result("status").strip(), status)
                 with open(os.path.join(self.dir, "before")) as f:
                     self.assertEqual(self.result("after"), f.read())
-                self.tearDown()
-                self.setUp()
 
     @staticmethod
     def shell(line):
@@ -244,8 +262,21 @@ class JobControl(PaneCase):
         return pids
 
 
+def interrupted(signum, frame):
+    raise KeyboardInterrupt
+
+
 if __name__ == "__main__":
-    if shutil.which("tmux") is None:
-        print("tmux not found: terminal tests skipped")
-        sys.exit(77)
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    for tool in TOOLS:
+        if shutil.which(tool) is None:
+            print("%s not found: terminal tests skipped" % tool)
+            sys.exit(77)
+    # Ended from outside (a time limit, a closed terminal), unwind as for
+    # Ctrl-C, so that no server outlives the suite.
+    signal.signal(signal.SIGTERM, interrupted)
+    signal.signal(signal.SIGHUP, interrupted)
+    try:
+        unittest.main(argv=sys.argv[:1], verbosity=2)
+    finally:
+        for name in list(servers):
+            kill_server(name)
