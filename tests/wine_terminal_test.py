@@ -1,7 +1,8 @@
 """Runs murv.exe under wine in a real terminal (a detached tmux pane, with
 wine's console drawn on it): a plain position moves the cursor without a
-sequence on the screen, anything else is written as it is, and a reply
-typed in the console's code page matches the answer on the command line.
+sequence on the screen, anything else is written as it is, a reply typed
+in the console's code page matches the answer on the command line, and
+each call in a batch file waits for a line of its own.
 
 usage: wine_terminal_test.py MURV_EXE
 Uses the wine prefix beside MURV_EXE that windows_test.sh makes, or makes
@@ -55,16 +56,23 @@ class WinePane(PaneCase):
         """Runs `command` in a cleared pane; once the cursor stands at
         `cursor` (x, y from 0), types `typed` and Enter. Checks the status
         and gives back the screen as it was while murv.exe waited."""
-        self.assertNotEqual(cursor, START)
         self.start("clear; %s; echo $? > status; touch done" % command)
+        screen = self.answer(cursor, typed, "status")
+        self.assertEqual(self.result("status").strip(), status)
+        return screen
+
+    def answer(self, cursor, typed, status):
+        """Once the cursor stands at `cursor`, with the file `status` not yet
+        written, types `typed` and Enter; gives back the screen as it was."""
+        self.assertNotEqual(cursor, START)
         self.assertTrue(wait_for(lambda: self.cursor() == cursor, DEADLINE),
                         "cursor at %s, screen:\n%s" % (self.cursor(), self.screen()))
         screen = self.screen()
-        self.assertFalse(os.path.exists(os.path.join(self.dir, "status")))
+        self.assertFalse(os.path.exists(os.path.join(self.dir, status)),
+                         "%s written: murv.exe did not wait" % status)
         if typed:
             tmux("send-keys", "-l", typed)
         tmux("send-keys", "Enter")
-        self.assertEqual(self.result("status").strip(), status)
         return screen
 
 
@@ -127,6 +135,34 @@ class ConsoleMode(WinePane):
                                  (during, got["before"], "1"))
                 self.tearDown()
                 self.setUp()
+
+
+class BatchFile(WinePane):
+    # Two questions in one batch file, each call's status written to a file.
+    SCRIPT = ("@echo off\r\n"
+              "%1 5;10 Y N ABCDEFGHI\r\n"
+              "echo %errorlevel% >first\r\n"
+              "%1 7;20 Y N ABCDEFGHI\r\n"
+              "echo %errorlevel% >second\r\n")
+
+    def test_each_question_waits_for_its_own_line(self):
+        # Enter ends a console line with CR LF: the second murv.exe must wait
+        # for a line of its own, not take what is left of the first. (typed,
+        # status, for each call)
+        cases = [("y", "1", "n", "2"), ("", "0", "Y", "1"),
+                 ("abcdefghijkl", "3", "abcdefghi", "3")]
+        for first, status, second, status2 in cases:
+            with self.subTest(typed=first), self.fresh_pane():
+                with open(os.path.join(self.dir, "two.bat"), "w", newline="") as f:
+                    f.write(self.SCRIPT)
+                self.start("clear; wine cmd /c two.bat %s; touch done"
+                           % shlex.quote(windows_path(EXE)))
+                self.answer((9, 4), first, "first")
+                # The second call has moved the cursor: it waits there for a
+                # line, its status not written.
+                self.answer((19, 6), second, "second")
+                self.assertEqual(self.result("first").strip(), status)
+                self.assertEqual(self.result("second").strip(), status2)
 
 
 class CodePage(WinePane):
