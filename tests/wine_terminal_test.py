@@ -62,10 +62,12 @@ class WinePane(PaneCase):
         return screen
 
     def answer(self, cursor, typed, status):
-        """Once the cursor stands at `cursor`, with the file `status` not yet
-        written, types `typed` and Enter; gives back the screen as it was."""
+        """Once the cursor stands at `cursor` (anywhere but START where it is
+        None), with the file `status` not yet written, types `typed` and
+        Enter; gives back the screen as it was."""
         self.assertNotEqual(cursor, START)
-        self.assertTrue(wait_for(lambda: self.cursor() == cursor, DEADLINE),
+        self.assertTrue(wait_for(lambda: self.cursor() == cursor if cursor else
+                                 self.cursor() != START, DEADLINE),
                         "cursor at %s, screen:\n%s" % (self.cursor(), self.screen()))
         screen = self.screen()
         self.assertFalse(os.path.exists(os.path.join(self.dir, status)),
@@ -112,29 +114,45 @@ class Cursor(WinePane):
 
 
 class ConsoleMode(WinePane):
-    def test_mode_changed_only_for_sequences_and_put_back(self):
-        # console_mode_probe.exe runs murv.exe in its console and watches
-        # the output mode. (position, cursor, whether the mode changed)
+    # A console scrolled back and sideways: a 120x100 screen buffer, its
+    # window of 80x24 cells from column 10, row 50.
+    SCROLLED = "120 100 10 50 89 73"
+
+    def test_cursor_placed_and_mode_changed_only_for_sequences(self):
+        # console_mode_probe.exe runs murv.exe in its console, with the
+        # window placed first where one is given, and watches the output
+        # mode. (window, position, cursor in the pane, cursor in the screen
+        # buffer after, whether the mode changed). wine draws the buffer's
+        # cells at their own places, not the window's: in a scrolled window
+        # the pane shows only that the cursor moved.
         probe_dir = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, probe_dir)
         probe = os.path.join(probe_dir, "probe.exe")
         subprocess.run([MINGW_CC, "-O2", "-o", probe,
                         os.path.join(os.path.dirname(__file__), "console_mode_probe.c")],
                        check=True)
-        cases = [("5;10", (9, 4), "unchanged"), ("5;10x", (6, 0), "changed")]
-        for position, cursor, during in cases:
-            with self.subTest(position=position):
+        cases = [
+            (None, "5;10", (9, 4), "9,4", "unchanged"),
+            # The buffer holds all eight bytes, ESC and [ too; the pane shows six.
+            (None, "5;10x", (6, 0), "8,0", "changed"),
+            # Counted from the window's first cell, clamped to its edges.
+            (self.SCROLLED, "5;10", None, "19,54", "unchanged"),
+            (self.SCROLLED, "30;5", None, "14,73", "unchanged"),
+            (self.SCROLLED, "3;200", None, "89,52", "unchanged"),
+        ]
+        for window, position, cursor, after, during in cases:
+            with self.subTest(window=window, position=position), self.fresh_pane():
                 report = os.path.join(self.dir, "report.txt")
                 child = "%s %s Y N" % (windows_path(EXE), position)
-                self.ask("MURV_CHILD=%s wine %s %s" % (shlex.quote(child), shlex.quote(probe),
-                                                       shlex.quote(windows_path(report))),
+                placed = "MURV_WINDOW=%s " % shlex.quote(window) if window else ""
+                self.ask("%sMURV_CHILD=%s wine %s %s" % (placed, shlex.quote(child),
+                                                         shlex.quote(probe),
+                                                         shlex.quote(windows_path(report))),
                          cursor, "y", "0")
                 with open(report) as f:
                     got = dict(field.split("=") for field in f.read().split())
-                self.assertEqual((got["during"], got["after"], got["status"]),
-                                 (during, got["before"], "1"))
-                self.tearDown()
-                self.setUp()
+                self.assertEqual((got["during"], got["after"], got["cursor"], got["status"]),
+                                 (during, got["before"], after, "1"))
 
 
 class BatchFile(WinePane):
