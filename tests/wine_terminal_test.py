@@ -1,7 +1,8 @@
 """Runs murv.exe under wine in a real terminal (a detached tmux pane, with
 wine's console drawn on it): a plain position moves the cursor without a
-sequence on the screen, anything else is written as it is, and a reply
-typed in the console's code page matches the answer on the command line.
+sequence on the screen, anything else is written as it is, a reply typed
+in the console's code page matches the answer on the command line, and
+each call in a batch file waits for a line of its own.
 
 usage: wine_terminal_test.py MURV_EXE
 Uses the wine prefix beside MURV_EXE that windows_test.sh makes, or makes
@@ -55,16 +56,25 @@ class WinePane(PaneCase):
         """Runs `command` in a cleared pane; once the cursor stands at
         `cursor` (x, y from 0), types `typed` and Enter. Checks the status
         and gives back the screen as it was while murv.exe waited."""
-        self.assertNotEqual(cursor, START)
         self.start("clear; %s; echo $? > status; touch done" % command)
-        self.assertTrue(wait_for(lambda: self.cursor() == cursor, DEADLINE),
+        screen = self.answer(cursor, typed, "status")
+        self.assertEqual(self.result("status").strip(), status)
+        return screen
+
+    def answer(self, cursor, typed, status):
+        """Once the cursor stands at `cursor` (anywhere but START where it is
+        None), with the file `status` not yet written, types `typed` and
+        Enter; gives back the screen as it was."""
+        self.assertNotEqual(cursor, START)
+        self.assertTrue(wait_for(lambda: self.cursor() == cursor if cursor else
+                                 self.cursor() != START, DEADLINE),
                         "cursor at %s, screen:\n%s" % (self.cursor(), self.screen()))
         screen = self.screen()
-        self.assertFalse(os.path.exists(os.path.join(self.dir, "status")))
+        self.assertFalse(os.path.exists(os.path.join(self.dir, status)),
+                         "%s written: murv.exe did not wait" % status)
         if typed:
             tmux("send-keys", "-l", typed)
         tmux("send-keys", "Enter")
-        self.assertEqual(self.result("status").strip(), status)
         return screen
 
 
@@ -104,29 +114,73 @@ class Cursor(WinePane):
 
 
 class ConsoleMode(WinePane):
-    def test_mode_changed_only_for_sequences_and_put_back(self):
-        # console_mode_probe.exe runs murv.exe in its console and watches
-        # the output mode. (position, cursor, whether the mode changed)
+    # A console scrolled back and sideways: a 120x100 screen buffer, its
+    # window of 80x24 cells from column 10, row 50.
+    SCROLLED = "120 100 10 50 89 73"
+
+    def test_cursor_placed_and_mode_changed_only_for_sequences(self):
+        # console_mode_probe.exe runs murv.exe in its console, with the
+        # window placed first where one is given, and watches the output
+        # mode. (window, position, cursor in the pane, cursor in the screen
+        # buffer after, whether the mode changed). wine draws the buffer's
+        # cells at their own places, not the window's: in a scrolled window
+        # the pane shows only that the cursor moved.
         probe_dir = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, probe_dir)
         probe = os.path.join(probe_dir, "probe.exe")
         subprocess.run([MINGW_CC, "-O2", "-o", probe,
                         os.path.join(os.path.dirname(__file__), "console_mode_probe.c")],
                        check=True)
-        cases = [("5;10", (9, 4), "unchanged"), ("5;10x", (6, 0), "changed")]
-        for position, cursor, during in cases:
-            with self.subTest(position=position):
+        cases = [
+            (None, "5;10", (9, 4), "9,4", "unchanged"),
+            # The buffer holds all eight bytes, ESC and [ too; the pane shows six.
+            (None, "5;10x", (6, 0), "8,0", "changed"),
+            # Counted from the window's first cell, clamped to its edges.
+            (self.SCROLLED, "5;10", None, "19,54", "unchanged"),
+            (self.SCROLLED, "30;5", None, "14,73", "unchanged"),
+            (self.SCROLLED, "3;200", None, "89,52", "unchanged"),
+        ]
+        for window, position, cursor, after, during in cases:
+            with self.subTest(window=window, position=position), self.fresh_pane():
                 report = os.path.join(self.dir, "report.txt")
                 child = "%s %s Y N" % (windows_path(EXE), position)
-                self.ask("MURV_CHILD=%s wine %s %s" % (shlex.quote(child), shlex.quote(probe),
-                                                       shlex.quote(windows_path(report))),
+                placed = "MURV_WINDOW=%s " % shlex.quote(window) if window else ""
+                self.ask("%sMURV_CHILD=%s wine %s %s" % (placed, shlex.quote(child),
+                                                         shlex.quote(probe),
+                                                         shlex.quote(windows_path(report))),
                          cursor, "y", "0")
                 with open(report) as f:
                     got = dict(field.split("=") for field in f.read().split())
-                self.assertEqual((got["during"], got["after"], got["status"]),
-                                 (during, got["before"], "1"))
-                self.tearDown()
-                self.setUp()
+                self.assertEqual((got["during"], got["after"], got["cursor"], got["status"]),
+                                 (during, got["before"], after, "1"))
+
+
+class BatchFile(WinePane):
+    # Two questions in one batch file, each call's status written to a file.
+    SCRIPT = ("@echo off\r\n"
+              "%1 5;10 Y N ABCDEFGHI\r\n"
+              "echo %errorlevel% >first\r\n"
+              "%1 7;20 Y N ABCDEFGHI\r\n"
+              "echo %errorlevel% >second\r\n")
+
+    def test_each_question_waits_for_its_own_line(self):
+        # Enter ends a console line with CR LF: the second murv.exe must wait
+        # for a line of its own, not take what is left of the first. (typed,
+        # status, for each call)
+        cases = [("y", "1", "n", "2"), ("", "0", "Y", "1"),
+                 ("abcdefghijkl", "3", "abcdefghi", "3")]
+        for first, status, second, status2 in cases:
+            with self.subTest(typed=first), self.fresh_pane():
+                with open(os.path.join(self.dir, "two.bat"), "w", newline="") as f:
+                    f.write(self.SCRIPT)
+                self.start("clear; wine cmd /c two.bat %s; touch done"
+                           % shlex.quote(windows_path(EXE)))
+                self.answer((9, 4), first, "first")
+                # The second call has moved the cursor: it waits there for a
+                # line, its status not written.
+                self.answer((19, 6), second, "second")
+                self.assertEqual(self.result("first").strip(), status)
+                self.assertEqual(self.result("second").strip(), status2)
 
 
 class CodePage(WinePane):
