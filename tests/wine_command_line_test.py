@@ -2,7 +2,8 @@
 answers: the command line is split by the rule murv.com uses, and an answer
 is compared with the reply in the code page the reply comes in (with no
 console, the OEM code page, which wine takes from the locale: C and en_US
-437, de_DE 850, ru_RU 866).
+437, de_DE 850, ru_RU 866). Then with a Windows pipe for standard input,
+which reports its end as a failed read.
 
 usage: wine_command_line_test.py MURV_EXE
 Run by windows_test.sh, with WINEPREFIX set and wine's services running.
@@ -15,18 +16,21 @@ import sys
 import tempfile
 import unittest
 
-from harness import pipe_holding
+from harness import DEADLINE, build_probe, pipe_holding, windows_path
 
 EXE = os.path.abspath(sys.argv[1])
+handle_probe = None
 
 
-def windows_path(path):
-    """The path on drive Z:, which a wine prefix maps to /."""
-    return "Z:" + path.replace("/", "\\")
+def setUpModule():
+    global handle_probe
+    probe_dir = tempfile.mkdtemp()
+    unittest.addModuleCleanup(shutil.rmtree, probe_dir)
+    handle_probe = build_probe("handle_probe", probe_dir)
 
 
 def wine(args, locale, **kw):
-    return subprocess.run(["wine"] + args, stderr=subprocess.DEVNULL, timeout=60,
+    return subprocess.run(["wine"] + args, stderr=subprocess.DEVNULL, timeout=2 * DEADLINE,
                           env=dict(os.environ, LC_ALL=locale), **kw)
 
 
@@ -42,9 +46,13 @@ class Case(unittest.TestCase):
         file, murv.exe reading `reply` from a file."""
         with open(os.path.join(self.dir, "reply.txt"), "wb") as f:
             f.write(reply)
+        return self.batch_line_status(
+            line + b" < " + windows_path(self.dir).encode() + b"\\reply.txt", locale)
+
+    def batch_line_status(self, line, locale="C.UTF-8"):
+        """The status of `line` run from a batch file."""
         with open(os.path.join(self.dir, "t.bat"), "wb") as f:
-            f.write(b"@" + line + b" < " + windows_path(self.dir).encode() + b"\\reply.txt\r\n"
-                    b"@echo status=%errorlevel%\r\n")
+            f.write(b"@" + line + b"\r\n@echo status=%errorlevel%\r\n")
         p = wine(["cmd", "/c", windows_path(os.path.join(self.dir, "t.bat"))], locale,
                  stdin=subprocess.DEVNULL, capture_output=False, stdout=subprocess.PIPE)
         out = p.stdout.split(b"status=")
@@ -92,6 +100,58 @@ class Batch(Case):
                      d + b'\\"a dir\\murv.exe"']:
             with self.subTest(name=name):
                 self.assertEqual(self.batch_status(name + b" 1;1 Y N", b"n\r\n"), 2)
+
+    def test_reply_through_a_pipe(self):
+        # (what cmd pipes into murv.exe, the answers, status): the status
+        # the same bytes give from a file. wine's cmd hands the bytes over
+        # in a file of its own; the Handles tests give a Windows pipe.
+        cases = [
+            (b"set /p =yes<nul", b"YES YE", 2),
+            (b"echo n", b"Y N", 2),
+            (b"type nul", b'Y ""', 0),
+        ]
+        exe = windows_path(EXE).encode()
+        for left, answers, status in cases:
+            with self.subTest(left=left):
+                self.assertEqual(
+                    self.batch_line_status(left + b"| " + exe + b" 1;1 " + answers), status)
+
+
+class Handles(Case):
+    def probe(self, args, stdin=subprocess.DEVNULL, input="-", output="-"):
+        """murv.exe's status, run with `args` by handle_probe.exe with that
+        program's INPUT and OUTPUT, or "hung"."""
+        command, report = (os.path.join(self.dir, name) for name in ("command", "report"))
+        with open(command, "w", encoding="utf-8") as f:
+            f.write('"%s" %s' % (windows_path(EXE), args))
+        wine([handle_probe, "0", input, output, windows_path(command), windows_path(report)],
+             "C.UTF-8", stdin=stdin, stdout=subprocess.DEVNULL)
+        with open(report) as f:
+            got = f.read().strip()
+        self.assertTrue(got.startswith("status="), got)
+        return got[len("status="):]
+
+    def test_reply_through_a_windows_pipe(self):
+        # (input, answers, status): a Windows pipe reports its end as a
+        # failed read, which ends the reply as the end of a file does.
+        cases = [
+            (b"yes", "YES YE", 2),
+            (b"y", 'Y ""', 2),
+            (b"", 'Y ""', 0),
+            (b"n\r\n", "Y N", 2),
+            (b"abcdefghijkl", "ABCDEFGHI", 1),
+        ]
+        for data, answers, status in cases:
+            with self.subTest(input=data, answers=answers):
+                path = os.path.join(self.dir, "input")
+                with open(path, "wb") as f:
+                    f.write(data)
+                with open(path, "rb") as f:
+                    p = wine([EXE, "1;1"] + answers.replace('""', "").split(" "), "C.UTF-8",
+                             stdin=f, stdout=subprocess.DEVNULL)
+                self.assertEqual(p.returncode, status, "from a file")
+                self.assertEqual(self.probe("1;1 " + answers, subprocess.DEVNULL,
+                                            input=windows_path(path)), str(status))
 
 
 class Arguments(Case):
