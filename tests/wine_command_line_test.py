@@ -2,8 +2,9 @@
 answers: the command line is split by the rule murv.com uses, and an answer
 is compared with the reply in the code page the reply comes in (with no
 console, the OEM code page, which wine takes from the locale: C and en_US
-437, de_DE 850, ru_RU 866). Then with a Windows pipe for standard input,
-which reports its end as a failed read.
+437, de_DE 850, ru_RU 866). Then with the standard input and output a
+Windows program may be given: a Windows pipe, which reports its end as a
+failed read, and outputs that take nothing.
 
 usage: wine_command_line_test.py MURV_EXE
 Run by windows_test.sh, with WINEPREFIX set and wine's services running.
@@ -16,7 +17,7 @@ import sys
 import tempfile
 import unittest
 
-from harness import DEADLINE, build_probe, pipe_holding, windows_path
+from harness import DEADLINE, build_probe, file_holding, pipe_holding, windows_path
 
 EXE = os.path.abspath(sys.argv[1])
 handle_probe = None
@@ -101,6 +102,14 @@ class Batch(Case):
             with self.subTest(name=name):
                 self.assertEqual(self.batch_status(name + b" 1;1 Y N", b"n\r\n"), 2)
 
+    def test_output_closed(self):
+        # (arguments, reply, status): cmd's >&- leaves murv.exe no output
+        # handle, and every write fails at once; the status is the reply's.
+        exe = windows_path(EXE).encode()
+        for args, reply, status in [(b"", b"", 0), (b" 1;1 Y N", b"n\r\n", 2)]:
+            with self.subTest(args=args):
+                self.assertEqual(self.batch_status(exe + args + b" >&-", reply), status)
+
     def test_reply_through_a_pipe(self):
         # (what cmd pipes into murv.exe, the answers, status): the status
         # the same bytes give from a file. wine's cmd hands the bytes over
@@ -152,6 +161,32 @@ class Handles(Case):
                 self.assertEqual(p.returncode, status, "from a file")
                 self.assertEqual(self.probe("1;1 " + answers, subprocess.DEVNULL,
                                             input=windows_path(path)), str(status))
+
+    def test_output_that_takes_nothing(self):
+        # (the output, the arguments, the reply, status): murv.exe ends at
+        # once with the reply's status; the usage text is written in eight
+        # pieces, each of which fails.
+        outputs = ["closed", "pipe whose reader has gone", "Windows pipe whose reader has gone",
+                   "full no-wait pipe"]
+        runs = [("", b"", "0"), ("1;1 Y N", b"n\r\n", "2"), ("1;1 Y N", b"y\r\n", "1")]
+        for output in outputs:
+            for args, reply, status in runs:
+                with self.subTest(output=output, args=args[:10], reply=reply):
+                    stdin = file_holding(reply)
+                    self.addCleanup(os.close, stdin)
+                    if output.startswith("Windows"):
+                        got = self.probe(args, stdin, output="gone")
+                    elif output.startswith("full"):
+                        got = self.probe(args, stdin, output="full")
+                    else:
+                        r, w = os.pipe()
+                        os.close(r)
+                        p = wine([EXE] + args.split(), "C.UTF-8", stdin=stdin, stdout=w,
+                                 preexec_fn=(lambda: os.close(1)) if output == "closed" else None)
+                        os.close(w)
+                        got = str(p.returncode)
+                    self.assertEqual(got, status)
+
 
 
 class Arguments(Case):
