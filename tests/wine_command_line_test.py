@@ -203,6 +203,21 @@ class Arguments(Case):
             (["ā", "a"], b"a\n", 2),
             (["€", "?"], b"?\n", 2),
             (["нет", "???"], b"???\n", 2),
+            # Units from U+1000 up that code page 437 holds match their own
+            # byte and no neighbour's: √ is FBh, ─ C4h, ▒ B1h.
+            (["√", "─", "▒"], b"\xfb\n", 1),
+            (["√", "─", "▒"], b"\xc4\n", 2),
+            (["√", "─", "▒"], b"\xb1\n", 3),
+            (["√", "─", "▒"], b"\xb0\n", 0),
+            (["√", "─", "▒"], b"\xb2\n", 0),
+            (["√", "─", "▒"], b"\xfa\n", 0),
+            # The edge of ASCII: U+007F is itself; U+0080 is not held, as
+            # 80h is Ç.
+            (["\x7f", "x"], b"\x7f\n", 1),
+            (["\u0080", "Ç"], b"\x80\n", 2),
+            # Past U+FFFF, in two units: not held, so no stand-in matches.
+            (["😀", "x"], b"?\n", 0),
+            (["😀", "x"], b"??\n", 0),
             # wine's quoting of its own arguments, undone.
             (['say "hi"'], b'say "hi"\n', 1),
             (["a b", "c:\\d\\"], b"c:\\d\\\n", 2),
@@ -218,7 +233,8 @@ class Arguments(Case):
     def test_position_in_the_code_page(self):
         # (position as wine hands it over, the sequence written): the
         # position goes out as the code page gives it, held or not.
-        cases = [("5;10", b"\x1b[5;10f"), ("é", b"\x1b[\x82f"), ("5;нет", b"\x1b[5;???f")]
+        cases = [("5;10", b"\x1b[5;10f"), ("é", b"\x1b[\x82f"), ("5;нет", b"\x1b[5;???f"),
+                 ("\x7f;5", b"\x1b[\x7f;5f"), ("\u0080;5", b"\x1b[?;5f")]
         for position, sequence in cases:
             with self.subTest(position=position):
                 p = wine([EXE, position, "Y"], "C.UTF-8", stdin=pipe_holding(b"y\n"),
