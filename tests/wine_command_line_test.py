@@ -4,17 +4,21 @@ is compared with the reply in the code page the reply comes in (with no
 console, the OEM code page, which wine takes from the locale: C and en_US
 437, de_DE 850, ru_RU 866). Then with the standard input and output a
 Windows program may be given: a Windows pipe, which reports its end as a
-failed read, and outputs that take nothing.
+failed read, and outputs that take nothing; and in a console's multi-byte
+code page (UTF-8, 932), which wine lets a program set on a
+pseudo-terminal.
 
 usage: wine_command_line_test.py MURV_EXE
 Run by windows_test.sh, with WINEPREFIX set and wine's services running.
 """
 
 import os
+import pty
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 
 from harness import DEADLINE, build_probe, file_holding, pipe_holding, windows_path
@@ -33,6 +37,30 @@ def setUpModule():
 def wine(args, locale, **kw):
     return subprocess.run(["wine"] + args, stderr=subprocess.DEVNULL, timeout=2 * DEADLINE,
                           env=dict(os.environ, LC_ALL=locale), **kw)
+
+
+def in_console(args):
+    """Runs wine with `args` on a pseudo-terminal, what wine's console
+    writes to it drained so that it never blocks."""
+    master, slave = pty.openpty()
+    p = subprocess.Popen(["wine"] + args, stdin=slave, stdout=slave, stderr=slave,
+                         env=dict(os.environ, LC_ALL="C.UTF-8"), start_new_session=True)
+    os.close(slave)
+
+    def drain():
+        try:
+            while os.read(master, 4096):
+                pass
+        except OSError:  # every slave descriptor closed
+            pass
+    drainer = threading.Thread(target=drain, daemon=True)
+    drainer.start()
+    try:
+        p.wait(timeout=2 * DEADLINE)
+    finally:
+        p.kill()
+        drainer.join(DEADLINE)
+        os.close(master)
 
 
 class Case(unittest.TestCase):
@@ -127,14 +155,20 @@ class Batch(Case):
 
 
 class Handles(Case):
-    def probe(self, args, stdin=subprocess.DEVNULL, input="-", output="-"):
+    def probe(self, args, stdin=subprocess.DEVNULL, input="-", output="-", code_page=0):
         """murv.exe's status, run with `args` by handle_probe.exe with that
-        program's INPUT and OUTPUT, or "hung"."""
+        program's INPUT and OUTPUT, or "hung". A code page is set in a
+        console of wine's own, which wine gives a program started on a
+        pseudo-terminal."""
         command, report = (os.path.join(self.dir, name) for name in ("command", "report"))
         with open(command, "w", encoding="utf-8") as f:
             f.write('"%s" %s' % (windows_path(EXE), args))
-        wine([handle_probe, "0", input, output, windows_path(command), windows_path(report)],
-             "C.UTF-8", stdin=stdin, stdout=subprocess.DEVNULL)
+        probe = [handle_probe, str(code_page), input, output, windows_path(command),
+                 windows_path(report)]
+        if code_page:
+            in_console(probe)
+        else:
+            wine(probe, "C.UTF-8", stdin=stdin, stdout=subprocess.DEVNULL)
         with open(report) as f:
             got = f.read().strip()
         self.assertTrue(got.startswith("status="), got)
@@ -187,6 +221,35 @@ class Handles(Case):
                         got = str(p.returncode)
                     self.assertEqual(got, status)
 
+
+    def test_answers_in_a_multi_byte_console_code_page(self):
+        # (console code page, answers, reply, status): an answer outside
+        # ASCII matches the reply's bytes in the code page, ASCII ones fold
+        # as before. wine offers 65001 and 932, not 54936.
+        cases = [
+            (65001, "é √ 😀 y", b"\xc3\xa9\n", 1),
+            (65001, "é √ 😀 y", b"\xe2\x88\x9a\r\n", 2),
+            (65001, "é √ 😀 y", b"\xf0\x9f\x98\x80\n", 3),
+            (65001, "é √ 😀 y", b"Y\n", 4),
+            (65001, "é √ 😀 y", b"\x82\n", 0),
+            (65001, "é √ 😀 y", b"\xc3\n", 0),
+            (65001, "é √ 😀 y", b"?\n", 0),
+            # The reply's limit counts bytes: three units of three.
+            (65001, "√√√√ √√√", b"\xe2\x88\x9a" * 4 + b"\n", 2),
+            (932, "あ ｱ é y", b"\x82\xa0\n", 1),
+            (932, "あ ｱ é y", b"\xb1\n", 2),
+            # 932 has no é: the e it would be written as is not it.
+            (932, "あ ｱ é y", b"e\n", 0),
+            (932, "あ ｱ é y", b"?\n", 0),
+            (932, "あ ｱ é y", b"y\n", 4),
+        ]
+        for code_page, answers, reply, status in cases:
+            with self.subTest(code_page=code_page, answers=answers, reply=reply):
+                path = os.path.join(self.dir, "input")
+                with open(path, "wb") as f:
+                    f.write(reply)
+                self.assertEqual(self.probe("1;1 " + answers, input=windows_path(path),
+                                            code_page=code_page), str(status))
 
 
 class Arguments(Case):
