@@ -4,9 +4,9 @@ is compared with the reply in the code page the reply comes in (with no
 console, the OEM code page, which wine takes from the locale: C and en_US
 437, de_DE 850, ru_RU 866). Then with the standard input and output a
 Windows program may be given: a Windows pipe, which reports its end as a
-failed read, and outputs that take nothing; and in a console's multi-byte
-code page (UTF-8, 932), which wine lets a program set on a
-pseudo-terminal.
+failed read, outputs that take nothing, and output longer than one write;
+and in a console's multi-byte code page (UTF-8, 932), which wine lets a
+program set on a pseudo-terminal.
 
 usage: wine_command_line_test.py MURV_EXE
 Run by windows_test.sh, with WINEPREFIX set and wine's services running.
@@ -221,6 +221,29 @@ class Handles(Case):
                         got = str(p.returncode)
                     self.assertEqual(got, status)
 
+
+    def test_output_longer_than_one_write(self):
+        # (size of the position in bytes): the sequence reaches a file and
+        # a drained pipe whole and in order. A command line carries 32,767
+        # units; only a multi-byte code page makes a position of one longer
+        # than a write of 64 KiB: in UTF-8 three bytes a unit, at most some
+        # 98,000 bytes. Every unit differs, so a chunk out of place shows.
+        line_left = 32767 - len('"%s" ' % windows_path(EXE)) - 1
+        for size in [65536, 65537, 70000, 3 * line_left]:
+            units, rest = divmod(size, 3)
+            position = "".join(chr(0x4E00 + i) for i in range(units)) + "7" * rest
+            want = b"\x1b[" + position.encode() + b"f"
+            for output in ["file", "pipe"]:
+                with self.subTest(size=size, output=output):
+                    out = os.path.join(self.dir, "out")
+                    self.assertEqual(self.probe(position, output=output + ":" + windows_path(out),
+                                                code_page=65001), "0")
+                    with open(out, "rb") as f:
+                        got = f.read()
+                    differs = next((i for i, (a, b) in enumerate(zip(got, want)) if a != b),
+                                   min(len(got), len(want)))
+                    self.assertTrue(got == want, "%d bytes of %d, the first wrong at %d"
+                                    % (len(got), len(want), differs))
 
     def test_answers_in_a_multi_byte_console_code_page(self):
         # (console code page, answers, reply, status): an answer outside
