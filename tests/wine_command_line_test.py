@@ -290,13 +290,13 @@ class Arguments(Case):
             (["€", "?"], b"?\n", 2),
             (["нет", "???"], b"???\n", 2),
             # Units from U+1000 up that code page 437 holds match their own
-            # byte and no neighbour's: √ is FBh, ─ C4h, ▒ B1h.
-            (["√", "─", "▒"], b"\xfb\n", 1),
-            (["√", "─", "▒"], b"\xc4\n", 2),
-            (["√", "─", "▒"], b"\xb1\n", 3),
-            (["√", "─", "▒"], b"\xb0\n", 0),
-            (["√", "─", "▒"], b"\xb2\n", 0),
-            (["√", "─", "▒"], b"\xfa\n", 0),
+            # byte and no neighbour's: √ is FBh, ─ C4h, ░ B0h.
+            (["√", "─", "░"], b"\xfb\n", 1),
+            (["√", "─", "░"], b"\xc4\n", 2),
+            (["√", "─", "░"], b"\xb0\n", 3),
+            (["√", "─", "░"], b"\xfc\n", 0),
+            (["√", "─", "░"], b"\xc3\n", 0),
+            (["√", "─", "░"], b"\xb1\n", 0),
             # The edge of ASCII: U+007F is itself; U+0080 is not held, as
             # 80h is Ç.
             (["\x7f", "x"], b"\x7f\n", 1),
