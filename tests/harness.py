@@ -1,7 +1,8 @@
-"""What the end-to-end, fault and terminal tests share: descriptors that
-hold given bytes, what a reader finds left in one, waits on what a process
-is doing (read from /proc), each with a deadline, never a sleep, and faults
-made on purpose in murv's system calls."""
+"""What the end-to-end, fault, terminal and wine tests share: descriptors
+that hold given bytes, what a reader finds left in one, waits on what a
+process is doing (read from /proc), each with a deadline, never a sleep,
+faults made on purpose in murv's system calls, and the wine suites' paths
+and helper programs."""
 
 import os
 import select
@@ -167,3 +168,22 @@ def injected(trace):
     """The calls that the faults replaced, from a trace `traced` wrote."""
     with open(trace, errors="replace") as f:
         return [line for line in f if line.rstrip().endswith("(INJECTED)")]
+
+
+# The wine suites: paths as a Windows program names them, and the small
+# Windows programs they build to run murv.exe as wine's loader never does.
+MINGW_CC = "x86_64-w64-mingw32-gcc"
+
+
+def windows_path(path):
+    """The path on drive Z:, which a wine prefix maps to /."""
+    return "Z:" + path.replace("/", "\\")
+
+
+def build_probe(name, directory):
+    """tests/NAME.c built with mingw-w64 as DIRECTORY/NAME.exe; its path."""
+    exe = os.path.join(directory, name + ".exe")
+    subprocess.run([MINGW_CC, "-O2", "-Wall", "-Wextra", "-pedantic", "-Werror", "-o", exe,
+                    os.path.join(os.path.dirname(os.path.abspath(__file__)), name + ".c")],
+                   check=True)
+    return exe

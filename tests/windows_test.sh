@@ -9,7 +9,7 @@ src=$1
 build=$2
 shift 2
 
-for tool in x86_64-w64-mingw32-g++ x86_64-w64-mingw32-objdump wine wineserver winepath; do
+for tool in x86_64-w64-mingw32-g++ x86_64-w64-mingw32-gcc x86_64-w64-mingw32-objdump wine wineserver winepath; do
 	if ! command -v "$tool" >/dev/null; then
 		echo "Windows tests skipped: $tool not found (Debian: g++-mingw-w64-x86-64 wine wine64)"
 		exit 77

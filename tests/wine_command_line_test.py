@@ -2,32 +2,65 @@
 answers: the command line is split by the rule murv.com uses, and an answer
 is compared with the reply in the code page the reply comes in (with no
 console, the OEM code page, which wine takes from the locale: C and en_US
-437, de_DE 850, ru_RU 866).
+437, de_DE 850, ru_RU 866). Then with the standard input and output a
+Windows program may be given: a Windows pipe, which reports its end as a
+failed read, outputs that take nothing, and output longer than one write;
+and in a console's multi-byte code page (UTF-8, 932), which wine lets a
+program set on a pseudo-terminal.
 
 usage: wine_command_line_test.py MURV_EXE
 Run by windows_test.sh, with WINEPREFIX set and wine's services running.
 """
 
 import os
+import pty
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 
-from harness import pipe_holding
+from harness import DEADLINE, build_probe, file_holding, pipe_holding, windows_path
 
 EXE = os.path.abspath(sys.argv[1])
+handle_probe = None
 
 
-def windows_path(path):
-    """The path on drive Z:, which a wine prefix maps to /."""
-    return "Z:" + path.replace("/", "\\")
+def setUpModule():
+    global handle_probe
+    probe_dir = tempfile.mkdtemp()
+    unittest.addModuleCleanup(shutil.rmtree, probe_dir)
+    handle_probe = build_probe("handle_probe", probe_dir)
 
 
 def wine(args, locale, **kw):
-    return subprocess.run(["wine"] + args, stderr=subprocess.DEVNULL, timeout=60,
+    return subprocess.run(["wine"] + args, stderr=subprocess.DEVNULL, timeout=2 * DEADLINE,
                           env=dict(os.environ, LC_ALL=locale), **kw)
+
+
+def in_console(args):
+    """Runs wine with `args` on a pseudo-terminal, what wine's console
+    writes to it drained so that it never blocks."""
+    master, slave = pty.openpty()
+    p = subprocess.Popen(["wine"] + args, stdin=slave, stdout=slave, stderr=slave,
+                         env=dict(os.environ, LC_ALL="C.UTF-8"), start_new_session=True)
+    os.close(slave)
+
+    def drain():
+        try:
+            while os.read(master, 4096):
+                pass
+        except OSError:  # every slave descriptor closed
+            pass
+    drainer = threading.Thread(target=drain, daemon=True)
+    drainer.start()
+    try:
+        p.wait(timeout=2 * DEADLINE)
+    finally:
+        p.kill()
+        drainer.join(DEADLINE)
+        os.close(master)
 
 
 class Case(unittest.TestCase):
@@ -42,9 +75,13 @@ class Case(unittest.TestCase):
         file, murv.exe reading `reply` from a file."""
         with open(os.path.join(self.dir, "reply.txt"), "wb") as f:
             f.write(reply)
+        return self.batch_line_status(
+            line + b" < " + windows_path(self.dir).encode() + b"\\reply.txt", locale)
+
+    def batch_line_status(self, line, locale="C.UTF-8"):
+        """The status of `line` run from a batch file."""
         with open(os.path.join(self.dir, "t.bat"), "wb") as f:
-            f.write(b"@" + line + b" < " + windows_path(self.dir).encode() + b"\\reply.txt\r\n"
-                    b"@echo status=%errorlevel%\r\n")
+            f.write(b"@" + line + b"\r\n@echo status=%errorlevel%\r\n")
         p = wine(["cmd", "/c", windows_path(os.path.join(self.dir, "t.bat"))], locale,
                  stdin=subprocess.DEVNULL, capture_output=False, stdout=subprocess.PIPE)
         out = p.stdout.split(b"status=")
@@ -93,6 +130,150 @@ class Batch(Case):
             with self.subTest(name=name):
                 self.assertEqual(self.batch_status(name + b" 1;1 Y N", b"n\r\n"), 2)
 
+    def test_output_closed(self):
+        # (arguments, reply, status): cmd's >&- leaves murv.exe no output
+        # handle, and every write fails at once; the status is the reply's.
+        exe = windows_path(EXE).encode()
+        for args, reply, status in [(b"", b"", 0), (b" 1;1 Y N", b"n\r\n", 2)]:
+            with self.subTest(args=args):
+                self.assertEqual(self.batch_status(exe + args + b" >&-", reply), status)
+
+    def test_reply_through_a_pipe(self):
+        # (what cmd pipes into murv.exe, the answers, status): the status
+        # the same bytes give from a file. wine's cmd hands the bytes over
+        # in a file of its own; the Handles tests give a Windows pipe.
+        cases = [
+            (b"set /p =yes<nul", b"YES YE", 2),
+            (b"echo n", b"Y N", 2),
+            (b"type nul", b'Y ""', 0),
+        ]
+        exe = windows_path(EXE).encode()
+        for left, answers, status in cases:
+            with self.subTest(left=left):
+                self.assertEqual(
+                    self.batch_line_status(left + b"| " + exe + b" 1;1 " + answers), status)
+
+
+class Handles(Case):
+    def probe(self, args, stdin=subprocess.DEVNULL, input="-", output="-", code_page=0):
+        """murv.exe's status, run with `args` by handle_probe.exe with that
+        program's INPUT and OUTPUT, or "hung". A code page is set in a
+        console of wine's own, which wine gives a program started on a
+        pseudo-terminal."""
+        command, report = (os.path.join(self.dir, name) for name in ("command", "report"))
+        with open(command, "w", encoding="utf-8") as f:
+            f.write('"%s" %s' % (windows_path(EXE), args))
+        probe = [handle_probe, str(code_page), input, output, windows_path(command),
+                 windows_path(report)]
+        if code_page:
+            in_console(probe)
+        else:
+            wine(probe, "C.UTF-8", stdin=stdin, stdout=subprocess.DEVNULL)
+        with open(report) as f:
+            got = f.read().strip()
+        self.assertTrue(got.startswith("status="), got)
+        return got[len("status="):]
+
+    def test_reply_through_a_windows_pipe(self):
+        # (input, answers, status): a Windows pipe reports its end as a
+        # failed read, which ends the reply as the end of a file does.
+        cases = [
+            (b"yes", "YES YE", 2),
+            (b"y", 'Y ""', 2),
+            (b"", 'Y ""', 0),
+            (b"n\r\n", "Y N", 2),
+            (b"abcdefghijkl", "ABCDEFGHI", 1),
+        ]
+        for data, answers, status in cases:
+            with self.subTest(input=data, answers=answers):
+                path = os.path.join(self.dir, "input")
+                with open(path, "wb") as f:
+                    f.write(data)
+                with open(path, "rb") as f:
+                    p = wine([EXE, "1;1"] + answers.replace('""', "").split(" "), "C.UTF-8",
+                             stdin=f, stdout=subprocess.DEVNULL)
+                self.assertEqual(p.returncode, status, "from a file")
+                self.assertEqual(self.probe("1;1 " + answers, subprocess.DEVNULL,
+                                            input=windows_path(path)), str(status))
+
+    def test_output_that_takes_nothing(self):
+        # (the output, the arguments, the reply, status): murv.exe ends at
+        # once with the reply's status; the usage text is written in eight
+        # pieces, each of which fails.
+        outputs = ["closed", "pipe whose reader has gone", "Windows pipe whose reader has gone",
+                   "full no-wait pipe"]
+        runs = [("", b"", "0"), ("1;1 Y N", b"n\r\n", "2"), ("1;1 Y N", b"y\r\n", "1")]
+        for output in outputs:
+            for args, reply, status in runs:
+                with self.subTest(output=output, args=args[:10], reply=reply):
+                    stdin = file_holding(reply)
+                    self.addCleanup(os.close, stdin)
+                    if output.startswith("Windows"):
+                        got = self.probe(args, stdin, output="gone")
+                    elif output.startswith("full"):
+                        got = self.probe(args, stdin, output="full")
+                    else:
+                        r, w = os.pipe()
+                        os.close(r)
+                        p = wine([EXE] + args.split(), "C.UTF-8", stdin=stdin, stdout=w,
+                                 preexec_fn=(lambda: os.close(1)) if output == "closed" else None)
+                        os.close(w)
+                        got = str(p.returncode)
+                    self.assertEqual(got, status)
+
+
+    def test_output_longer_than_one_write(self):
+        # (size of the position in bytes): the sequence reaches a file and
+        # a drained pipe whole and in order. A command line carries 32,767
+        # units; only a multi-byte code page makes a position of one longer
+        # than a write of 64 KiB: in UTF-8 three bytes a unit, at most some
+        # 98,000 bytes. Every unit differs, so a chunk out of place shows.
+        line_left = 32767 - len('"%s" ' % windows_path(EXE)) - 1
+        for size in [65536, 65537, 70000, 3 * line_left]:
+            units, rest = divmod(size, 3)
+            position = "".join(chr(0x4E00 + i) for i in range(units)) + "7" * rest
+            want = b"\x1b[" + position.encode() + b"f"
+            for output in ["file", "pipe"]:
+                with self.subTest(size=size, output=output):
+                    out = os.path.join(self.dir, "out")
+                    self.assertEqual(self.probe(position, output=output + ":" + windows_path(out),
+                                                code_page=65001), "0")
+                    with open(out, "rb") as f:
+                        got = f.read()
+                    differs = next((i for i, (a, b) in enumerate(zip(got, want)) if a != b),
+                                   min(len(got), len(want)))
+                    self.assertTrue(got == want, "%d bytes of %d, the first wrong at %d"
+                                    % (len(got), len(want), differs))
+
+    def test_answers_in_a_multi_byte_console_code_page(self):
+        # (console code page, answers, reply, status): an answer outside
+        # ASCII matches the reply's bytes in the code page, ASCII ones fold
+        # as before. wine offers 65001 and 932, not 54936.
+        cases = [
+            (65001, "é √ 😀 y", b"\xc3\xa9\n", 1),
+            (65001, "é √ 😀 y", b"\xe2\x88\x9a\r\n", 2),
+            (65001, "é √ 😀 y", b"\xf0\x9f\x98\x80\n", 3),
+            (65001, "é √ 😀 y", b"Y\n", 4),
+            (65001, "é √ 😀 y", b"\x82\n", 0),
+            (65001, "é √ 😀 y", b"\xc3\n", 0),
+            (65001, "é √ 😀 y", b"?\n", 0),
+            # The reply's limit counts bytes: three units of three.
+            (65001, "√√√√ √√√", b"\xe2\x88\x9a" * 4 + b"\n", 2),
+            (932, "あ ｱ é y", b"\x82\xa0\n", 1),
+            (932, "あ ｱ é y", b"\xb1\n", 2),
+            # 932 has no é: the e it would be written as is not it.
+            (932, "あ ｱ é y", b"e\n", 0),
+            (932, "あ ｱ é y", b"?\n", 0),
+            (932, "あ ｱ é y", b"y\n", 4),
+        ]
+        for code_page, answers, reply, status in cases:
+            with self.subTest(code_page=code_page, answers=answers, reply=reply):
+                path = os.path.join(self.dir, "input")
+                with open(path, "wb") as f:
+                    f.write(reply)
+                self.assertEqual(self.probe("1;1 " + answers, input=windows_path(path),
+                                            code_page=code_page), str(status))
+
 
 class Arguments(Case):
     def test_answers_from_the_command_line(self):
@@ -108,6 +289,21 @@ class Arguments(Case):
             (["ā", "a"], b"a\n", 2),
             (["€", "?"], b"?\n", 2),
             (["нет", "???"], b"???\n", 2),
+            # Units from U+1000 up that code page 437 holds match their own
+            # byte and no neighbour's: √ is FBh, ─ C4h, ░ B0h.
+            (["√", "─", "░"], b"\xfb\n", 1),
+            (["√", "─", "░"], b"\xc4\n", 2),
+            (["√", "─", "░"], b"\xb0\n", 3),
+            (["√", "─", "░"], b"\xfc\n", 0),
+            (["√", "─", "░"], b"\xc3\n", 0),
+            (["√", "─", "░"], b"\xb1\n", 0),
+            # The edge of ASCII: U+007F is itself; U+0080 is not held, as
+            # 80h is Ç.
+            (["\x7f", "x"], b"\x7f\n", 1),
+            (["\u0080", "Ç"], b"\x80\n", 2),
+            # Past U+FFFF, in two units: not held, so no stand-in matches.
+            (["😀", "x"], b"?\n", 0),
+            (["😀", "x"], b"??\n", 0),
             # wine's quoting of its own arguments, undone.
             (['say "hi"'], b'say "hi"\n', 1),
             (["a b", "c:\\d\\"], b"c:\\d\\\n", 2),
@@ -123,7 +319,8 @@ class Arguments(Case):
     def test_position_in_the_code_page(self):
         # (position as wine hands it over, the sequence written): the
         # position goes out as the code page gives it, held or not.
-        cases = [("5;10", b"\x1b[5;10f"), ("é", b"\x1b[\x82f"), ("5;нет", b"\x1b[5;???f")]
+        cases = [("5;10", b"\x1b[5;10f"), ("é", b"\x1b[\x82f"), ("5;нет", b"\x1b[5;???f"),
+                 ("\x7f;5", b"\x1b[\x7f;5f"), ("\u0080;5", b"\x1b[?;5f")]
         for position, sequence in cases:
             with self.subTest(position=position):
                 p = wine([EXE, position, "Y"], "C.UTF-8", stdin=pipe_holding(b"y\n"),
