@@ -16,7 +16,7 @@ import sys
 import tempfile
 import unittest
 
-from harness import wait_for
+from harness import fixed_address_layout, wait_for
 from terminal_test import PaneCase, tmux
 
 # wine's start-up is slow, and slower on a loaded machine.
@@ -161,6 +161,7 @@ if __name__ == "__main__":
         print("wine terminal tests skipped: no %s (built by windows_test.sh)" % EXE)
         sys.exit(77)
     os.environ.update(ENV)
+    fixed_address_layout()
     if not os.path.isdir(ENV["WINEPREFIX"]):
         subprocess.run(["wineboot", "-i"], capture_output=True)
         subprocess.run(["wineserver", "-w"])
