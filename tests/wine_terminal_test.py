@@ -14,6 +14,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import termios
 import unittest
 
 from harness import fixed_address_layout, wait_for
@@ -51,6 +52,18 @@ class WinePane(PaneCase):
     def screen(self):
         return tmux("capture-pane", "-p")
 
+    def console_reading(self):
+        """Whether wine's console has taken the pane's terminal out of
+        canonical mode, as it does when a program first reads from it. Keys
+        typed before that are echoed by the terminal, and Enter reaches the
+        console as a line feed, which does not end the line."""
+        fd = os.open(tmux("display", "-p", "#{pane_tty}").strip(),
+                     os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+        try:
+            return not termios.tcgetattr(fd)[3] & termios.ICANON
+        finally:
+            os.close(fd)
+
     def ask(self, command, cursor, typed, status):
         """Runs `command` in a cleared pane; once the cursor stands at
         `cursor` (x, y from 0), types `typed` and Enter. Checks the status
@@ -61,10 +74,11 @@ class WinePane(PaneCase):
                         "cursor at %s, screen:\n%s" % (self.cursor(), self.screen()))
         screen = self.screen()
         self.assertFalse(os.path.exists(os.path.join(self.dir, "status")))
+        self.assertTrue(wait_for(self.console_reading, DEADLINE), "the console reads no keys")
         if typed:
             tmux("send-keys", "-l", typed)
         tmux("send-keys", "Enter")
-        self.assertEqual(self.result("status").strip(), status)
+        self.assertEqual(self.result("status").strip(), status, "screen:\n" + self.screen())
         return screen
 
 
