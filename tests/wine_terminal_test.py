@@ -97,11 +97,9 @@ class Cursor(WinePane):
             ("3;99999999999999999999", (79, 2), "y", "1"),
         ]
         for position, cursor, typed, status in cases:
-            with self.subTest(position=position):
+            with self.subTest(position=position), self.fresh_pane():
                 screen = self.ask("wine \"$MURV\" '%s' Y N" % position, cursor, typed, status)
                 self.assertEqual(screen.strip(), "", "the sequence shown")
-                self.tearDown()
-                self.setUp()
 
     def test_other_positions_are_written(self):
         # wine's console shows the sequence as text: murv wrote it where the
@@ -109,12 +107,10 @@ class Cursor(WinePane):
         # text shown)
         cases = [("5;10x", "5;10xf"), ("a", "af"), (" 5;10", " 5;10f")]
         for position, shown in cases:
-            with self.subTest(position=position):
+            with self.subTest(position=position), self.fresh_pane():
                 screen = self.ask("wine \"$MURV\" '%s' Y N" % position,
                                   (START[0] + len(shown), START[1]), "y", "1")
                 self.assertEqual(screen.splitlines()[START[1]][START[0]:], shown)
-                self.tearDown()
-                self.setUp()
 
 
 class ConsoleMode(WinePane):
@@ -129,7 +125,7 @@ class ConsoleMode(WinePane):
                        check=True)
         cases = [("5;10", (9, 4), "unchanged"), ("5;10x", (6, 0), "changed")]
         for position, cursor, during in cases:
-            with self.subTest(position=position):
+            with self.subTest(position=position), self.fresh_pane():
                 report = os.path.join(self.dir, "report.txt")
                 child = "%s %s Y N" % (windows_path(EXE), position)
                 self.ask("MURV_CHILD=%s wine %s %s" % (shlex.quote(child), shlex.quote(probe),
@@ -139,8 +135,6 @@ class ConsoleMode(WinePane):
                     got = dict(field.split("=") for field in f.read().split())
                 self.assertEqual((got["during"], got["after"], got["status"]),
                                  (during, got["before"], "1"))
-                self.tearDown()
-                self.setUp()
 
 
 class CodePage(WinePane):
@@ -159,11 +153,10 @@ class CodePage(WinePane):
         ]
         exe = windows_path(EXE)
         for code_page, answers, typed, status in cases:
-            with self.subTest(code_page=code_page, answers=answers, typed=typed):
+            with (self.subTest(code_page=code_page, answers=answers, typed=typed),
+                  self.fresh_pane()):
                 self.ask("wine cmd /c 'chcp %s >nul & %s 5;10 %s'" % (code_page, exe, answers),
                          (9, 4), typed, status)
-                self.tearDown()
-                self.setUp()
 
 
 if __name__ == "__main__":
