@@ -60,7 +60,8 @@ def fixed_address_layout():
     at a fixed address as each Windows program starts, after the kernel has
     placed the heap at random within a gigabyte above wine's loader: about
     one start in 5,000 finds the heap there and fails, and cmd reports the
-    program not found (9009), or wine ends with status 1 and no output."""
+    program not found (9009), or wine ends with status 1 and no output.
+    Where the system refuses the flag, programs start as before."""
     libc = ctypes.CDLL(None, use_errno=True)
     current = libc.personality(0xffffffff)
     if current != -1:

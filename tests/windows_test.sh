@@ -19,7 +19,7 @@ done
 # wine's start of each program fails now and then where the kernel places
 # the heap at random (see fixed_address_layout in harness.py): everything
 # from here on starts at the addresses it was linked for.
-if [ -z "${MURV_FIXED_LAYOUT-}" ] && command -v setarch >/dev/null; then
+if [ -z "${MURV_FIXED_LAYOUT-}" ] && setarch "$(uname -m)" -R true 2>/dev/null; then
 	MURV_FIXED_LAYOUT=1 exec setarch "$(uname -m)" -R sh "$0" "$src" "$build" "$@"
 fi
 
