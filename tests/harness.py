@@ -1,7 +1,8 @@
-"""What the end-to-end, fault and terminal tests share: descriptors that
-hold given bytes, what a reader finds left in one, waits on what a process
-is doing (read from /proc), each with a deadline, never a sleep, and faults
-made on purpose in murv's system calls."""
+"""What the end-to-end, fault, terminal and wine tests share: descriptors
+that hold given bytes, what a reader finds left in one, waits on what a
+process is doing (read from /proc), each with a deadline, never a sleep,
+faults made on purpose in murv's system calls, and the fixed address layout
+that wine's programs need to start every time."""
 
 import ctypes
 import os
