@@ -23,7 +23,7 @@ import sys
 import tempfile
 import unittest
 
-from harness import DEADLINE, file_holding, rest_of, wait_for
+from harness import DEADLINE, file_holding, fixed_address_layout, rest_of, wait_for
 from terminal_test import PaneCase, tmux
 
 SOURCE, MURV, WINDOWS_BUILD = (os.path.abspath(a) for a in sys.argv[1:4])
@@ -211,6 +211,7 @@ def setUpModule():
     # one started here is stopped even when what follows fails.
     if WINE_MISSING:
         return
+    fixed_address_layout()
     quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                  stderr=subprocess.DEVNULL, env=WINE_ENV)
     if subprocess.run(["wineserver", "-p"], **quiet).returncode == 0:

@@ -1,9 +1,11 @@
 """What the end-to-end, fault, terminal and wine tests share: descriptors
 that hold given bytes, what a reader finds left in one, waits on what a
 process is doing (read from /proc), each with a deadline, never a sleep,
-faults made on purpose in murv's system calls, and the wine suites' paths
-and helper programs."""
+faults made on purpose in murv's system calls, the wine suites' paths and
+helper programs, and the fixed address layout that wine's programs need to
+start every time.
 
+import ctypes
 import os
 import select
 import shutil
@@ -48,6 +50,25 @@ REPLIES = [
     (b"a b\n", ["a", "A B"], 2, b"", None),
     (b"*\n", ["*"], 1, b"", None),
 ]
+
+# Linux's personality flag that starts programs at the addresses they were
+# linked for, unmoved by the kernel's randomizing.
+ADDR_NO_RANDOMIZE = 0x0040000
+
+
+def fixed_address_layout():
+    """Makes every program started from here on keep its linked address
+    layout. wine, run without its preloader (as Debian's is), maps one page
+    at a fixed address as each Windows program starts, after the kernel has
+    placed the heap at random within a gigabyte above wine's loader: about
+    one start in 5,000 finds the heap there and fails, and cmd reports the
+    program not found (9009), or wine ends with status 1 and no output.
+    Where the system refuses the flag, programs start as before."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    current = libc.personality(0xffffffff)
+    if current != -1:
+        libc.personality(current | ADDR_NO_RANDOMIZE)
+
 
 def pipe_holding(data):
     """The read end of a pipe that holds `data` and then ends."""

@@ -16,6 +16,13 @@ for tool in x86_64-w64-mingw32-g++ x86_64-w64-mingw32-gcc x86_64-w64-mingw32-obj
 	fi
 done
 
+# wine's start of each program fails now and then where the kernel places
+# the heap at random (see fixed_address_layout in harness.py): everything
+# from here on starts at the addresses it was linked for.
+if [ -z "${MURV_FIXED_LAYOUT-}" ] && setarch "$(uname -m)" -R true 2>/dev/null; then
+	MURV_FIXED_LAYOUT=1 exec setarch "$(uname -m)" -R sh "$0" "$src" "$build" "$@"
+fi
+
 cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-x86_64.cmake" \
 	-DBUILD_TESTING=OFF "$@" >/dev/null
 cmake --build "$build" --parallel >/dev/null

@@ -15,9 +15,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import termios
 import unittest
 
-from harness import wait_for
+from harness import fixed_address_layout, wait_for
 from terminal_test import PaneCase, tmux
 
 # wine's start-up is slow, and slower on a loaded machine.
@@ -52,13 +53,25 @@ class WinePane(PaneCase):
     def screen(self):
         return tmux("capture-pane", "-p")
 
+    def console_reading(self):
+        """Whether wine's console has taken the pane's terminal out of
+        canonical mode, as it does when a program first reads from it. Keys
+        typed before that are echoed by the terminal, and Enter reaches the
+        console as a line feed, which does not end the line."""
+        fd = os.open(tmux("display", "-p", "#{pane_tty}").strip(),
+                     os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+        try:
+            return not termios.tcgetattr(fd)[3] & termios.ICANON
+        finally:
+            os.close(fd)
+
     def ask(self, command, cursor, typed, status):
         """Runs `command` in a cleared pane; once the cursor stands at
         `cursor` (x, y from 0), types `typed` and Enter. Checks the status
         and gives back the screen as it was while murv.exe waited."""
         self.start("clear; %s; echo $? > status; touch done" % command)
         screen = self.answer(cursor, typed, "status")
-        self.assertEqual(self.result("status").strip(), status)
+        self.assertEqual(self.result("status").strip(), status, "screen:\n" + self.screen())
         return screen
 
     def answer(self, cursor, typed, status):
@@ -72,6 +85,7 @@ class WinePane(PaneCase):
         screen = self.screen()
         self.assertFalse(os.path.exists(os.path.join(self.dir, status)),
                          "%s written: murv.exe did not wait" % status)
+        self.assertTrue(wait_for(self.console_reading, DEADLINE), "the console reads no keys")
         if typed:
             tmux("send-keys", "-l", typed)
         tmux("send-keys", "Enter")
@@ -93,11 +107,9 @@ class Cursor(WinePane):
             ("3;99999999999999999999", (79, 2), "y", "1"),
         ]
         for position, cursor, typed, status in cases:
-            with self.subTest(position=position):
+            with self.subTest(position=position), self.fresh_pane():
                 screen = self.ask("wine \"$MURV\" '%s' Y N" % position, cursor, typed, status)
                 self.assertEqual(screen.strip(), "", "the sequence shown")
-                self.tearDown()
-                self.setUp()
 
     def test_other_positions_are_written(self):
         # wine's console shows the sequence as text: murv wrote it where the
@@ -105,12 +117,10 @@ class Cursor(WinePane):
         # text shown)
         cases = [("5;10x", "5;10xf"), ("a", "af"), (" 5;10", " 5;10f")]
         for position, shown in cases:
-            with self.subTest(position=position):
+            with self.subTest(position=position), self.fresh_pane():
                 screen = self.ask("wine \"$MURV\" '%s' Y N" % position,
                                   (START[0] + len(shown), START[1]), "y", "1")
                 self.assertEqual(screen.splitlines()[START[1]][START[0]:], shown)
-                self.tearDown()
-                self.setUp()
 
 
 class ConsoleMode(WinePane):
@@ -199,11 +209,10 @@ class CodePage(WinePane):
         ]
         exe = windows_path(EXE)
         for code_page, answers, typed, status in cases:
-            with self.subTest(code_page=code_page, answers=answers, typed=typed):
+            with (self.subTest(code_page=code_page, answers=answers, typed=typed),
+                  self.fresh_pane()):
                 self.ask("wine cmd /c 'chcp %s >nul & %s 5;10 %s'" % (code_page, exe, answers),
                          (9, 4), typed, status)
-                self.tearDown()
-                self.setUp()
 
 
 if __name__ == "__main__":
@@ -215,6 +224,7 @@ if __name__ == "__main__":
         print("wine terminal tests skipped: no %s (built by windows_test.sh)" % EXE)
         sys.exit(77)
     os.environ.update(ENV)
+    fixed_address_layout()
     if not os.path.isdir(ENV["WINEPREFIX"]):
         subprocess.run(["wineboot", "-i"], capture_output=True)
         subprocess.run(["wineserver", "-w"])

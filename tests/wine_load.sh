@@ -1,0 +1,45 @@
+#!/bin/sh
+# Runs the wine suites (windows, wine_terminal, docs) in COPIES build
+# directories at once, ROUNDS times, as a busy CI machine may, to find what
+# fails only under load; not run by make test. Each copy has its own wine
+# prefix and server. The logs of each failed run stay in OUT_DIR.
+# usage: wine_load.sh SOURCE_DIR MURV COPIES ROUNDS OUT_DIR
+set -eu
+src=$(cd "$1" && pwd)
+murv=$2
+copies=$3
+rounds=$4
+out=$5
+mkdir -p "$out"
+
+# One copy's run of the three suites, one after another as ctest runs them;
+# its logs are kept only when a suite failed.
+run_copy() {
+	build=$out/copy$1/windows log=$out/round$2-copy$1
+	failed=
+	sh "$src/tests/windows_test.sh" "$src" "$build" -DMURV_WERROR=ON >"$log.windows" 2>&1 ||
+		failed="$failed windows"
+	python3 "$src/tests/wine_terminal_test.py" "$build/murv.exe" >"$log.wine_terminal" 2>&1 ||
+		failed="$failed wine_terminal"
+	python3 "$src/tests/docs_test.py" "$src" "$murv" "$build" >"$log.docs" 2>&1 ||
+		failed="$failed docs"
+	if [ -n "$failed" ]; then
+		echo "round $2, copy $1 failed:$failed (logs: $log.*)" >"$log.failed"
+	else
+		rm -f "$log".*
+	fi
+}
+
+round=1
+while [ "$round" -le "$rounds" ]; do
+	copy=1
+	while [ "$copy" -le "$copies" ]; do
+		run_copy "$copy" "$round" &
+		copy=$((copy + 1))
+	done
+	wait
+	cat "$out"/round"$round"-copy*.failed 2>/dev/null || true
+	round=$((round + 1))
+done
+failed=$(find "$out" -name '*.failed' | wc -l)
+echo "load: $failed of $((copies * rounds)) runs failed"
