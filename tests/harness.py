@@ -3,7 +3,7 @@ that hold given bytes, what a reader finds left in one, waits on what a
 process is doing (read from /proc), each with a deadline, never a sleep,
 faults made on purpose in murv's system calls, the wine suites' paths and
 helper programs, and the fixed address layout that wine's programs need to
-start every time.
+start every time."""
 
 import ctypes
 import os
