@@ -18,7 +18,7 @@ import tempfile
 import termios
 import unittest
 
-from harness import fixed_address_layout, wait_for
+from harness import MINGW_CC, build_probe, fixed_address_layout, wait_for, windows_path
 from terminal_test import PaneCase, tmux
 
 # wine's start-up is slow, and slower on a loaded machine.
@@ -28,15 +28,9 @@ DEADLINE = 90
 # cursor to that cell, where it stands before murv.exe has started.
 START = (0, 0)
 EXE = os.path.abspath(sys.argv[1])
-MINGW_CC = "x86_64-w64-mingw32-gcc"
 # Arguments reach wine in UTF-8, and tmux sends UTF-8 keys.
 ENV = dict(WINEDEBUG="-all", WINEPREFIX=os.path.join(os.path.dirname(EXE), "wineprefix"),
            WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
-
-
-def windows_path(path):
-    """The path on drive Z:, which a wine prefix maps to /."""
-    return "Z:" + path.replace("/", "\\")
 
 
 class WinePane(PaneCase):
@@ -137,10 +131,7 @@ class ConsoleMode(WinePane):
         # the pane shows only that the cursor moved.
         probe_dir = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, probe_dir)
-        probe = os.path.join(probe_dir, "probe.exe")
-        subprocess.run([MINGW_CC, "-O2", "-o", probe,
-                        os.path.join(os.path.dirname(__file__), "console_mode_probe.c")],
-                       check=True)
+        probe = build_probe("console_mode_probe", probe_dir)
         cases = [
             (None, "5;10", (9, 4), "9,4", "unchanged"),
             # The buffer holds all eight bytes, ESC and [ too; the pane shows six.
