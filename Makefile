@@ -76,38 +76,22 @@ windows:
 windows-package: windows
 	cmake --build build-windows --target windows_package
 
-# murv for Linux arm64 and riscv64, cross-built with Debian's
-# g++-aarch64-linux-gnu and g++-riscv64-linux-gnu.
-arm64:
-	$(call configure,build-arm64,-DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DBUILD_TESTING=OFF)
-	cmake --build build-arm64 --parallel
+# murv for Linux arm64 and riscv64, and for i386 and s390x on the C
+# library, cross-built with Debian's g++-aarch64-linux-gnu and so on; each
+# in build-NAME, with the toolchain file of GNU's name for it.
+CROSS = arm64 riscv64 i386 s390x
+gnu_arm64 = aarch64
+gnu_riscv64 = riscv64
+gnu_i386 = i686
+gnu_s390x = s390x
 
-riscv64:
-	$(call configure,build-riscv64,-DCMAKE_TOOLCHAIN_FILE=cmake/riscv64-linux-gnu.cmake -DBUILD_TESTING=OFF)
-	cmake --build build-riscv64 --parallel
-
-# murv for Linux i386 and s390x, on the C library, cross-built with
-# Debian's g++-i686-linux-gnu and g++-s390x-linux-gnu.
-i386:
-	$(call configure,build-i386,-DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake -DBUILD_TESTING=OFF)
-	cmake --build build-i386 --parallel
-
-s390x:
-	$(call configure,build-s390x,-DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake -DBUILD_TESTING=OFF)
-	cmake --build build-s390x --parallel
+$(CROSS):
+	$(call configure,build-$@,-DCMAKE_TOOLCHAIN_FILE=cmake/$(gnu_$@)-linux-gnu.cmake -DBUILD_TESTING=OFF)
+	cmake --build build-$@ --parallel
 
 # Their Debian packages, in build-arm64, build-riscv64 and so on.
-arm64-package: arm64
-	cd build-arm64 && umask 022 && cpack
-
-riscv64-package: riscv64
-	cd build-riscv64 && umask 022 && cpack
-
-i386-package: i386
-	cd build-i386 && umask 022 && cpack
-
-s390x-package: s390x
-	cd build-s390x && umask 022 && cpack
+$(CROSS:=-package): %-package: %
+	cd build-$* && umask 022 && cpack
 
 # murv.com for DOS, built by the host's g++ for real mode.
 dos:
@@ -148,5 +132,4 @@ bench: all
 	cmake --build $(BUILD) --target bench
 
 .PHONY: all test demo install uninstall package package-test clean bench fuzz valgrind \
-	windows windows-package arm64 arm64-package riscv64 riscv64-package i386 i386-package \
-	s390x s390x-package dos dos-package rebuild-test
+	windows windows-package $(CROSS) $(CROSS:=-package) dos dos-package rebuild-test
