@@ -1,7 +1,8 @@
 # Zips FILES, named relative to DIR, into OUT in that order, so that the
 # same files give the same zip: every file's time is the one in EPOCH_FILE
-# (seconds since 1970 UTC) and its mode 644, or 755 for the PROGRAMS among them, whatever the
-# umask; zip -X stores no owner and no extra times. A script for `cmake -P`.
+# (seconds since 1970 UTC) and its mode 644, or 755 for the PROGRAMS among
+# them, whatever the umask; zip -X stores no owner and no extra times. A
+# script for `cmake -P`.
 # usage: cmake -DZIP=zip -DOUT=FILE -DDIR=DIR -DEPOCH_FILE=F "-DFILES=a;b"
 #          ["-DPROGRAMS=a"] -P zip.cmake
 cmake_minimum_required(VERSION 3.21)
