@@ -14,7 +14,8 @@ bool is_blank(char c)
 
 } // namespace
 
-int split_command_tail(std::string_view tail, std::span<char> storage, std::span<char *> args)
+int split_command_tail(std::string_view tail, std::span<char> storage, std::span<char *> args,
+		       lead_bytes leads)
 {
 	size_t out = 0, i = 0;
 	int n = 0;
@@ -32,6 +33,12 @@ int split_command_tail(std::string_view tail, std::span<char> storage, std::span
 		args[n++] = &storage[out];
 		bool quoted = false;
 		while (i < tail.size() && (quoted || !is_blank(tail[i]))) {
+			if (is_lead(leads, static_cast<unsigned char>(tail[i])) &&
+			    i + 1 < tail.size()) {
+				put(tail[i++]);
+				put(tail[i++]);
+				continue;
+			}
 			if (tail[i] == '"') {
 				// Inside quotes, "" is one literal quote and the run goes on.
 				if (quoted && i + 1 < tail.size() && tail[i + 1] == '"') {

@@ -66,3 +66,8 @@ void console_unread_byte()
 {
 	dos::seek_back_one(stdin_handle);
 }
+
+lead_bytes console_lead_bytes()
+{
+	return {};
+}

@@ -5,6 +5,7 @@
 
 #include "console.h"
 
+#include "codeset.h"
 #include "sys.h"
 
 namespace {
@@ -107,4 +108,9 @@ size_t console_read(input_kind kind, std::span<char> buf)
 void console_unread_byte()
 {
 	sys::seek_back_one(stdin_fd);
+}
+
+lead_bytes console_lead_bytes()
+{
+	return codeset_lead_bytes(sys::environment());
 }

@@ -115,3 +115,8 @@ void console_unread_byte()
 		SetFilePointerEx(input, back, nullptr, FILE_CURRENT);
 	}
 }
+
+lead_bytes console_lead_bytes()
+{
+	return {};
+}

@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "lead_bytes.h"
+
 /// Sets up standard output for the run: a broken pipe or a full file must
 /// not end the process. Whatever it changes is put back when the process
 /// ends.
@@ -53,3 +55,8 @@ size_t console_read(input_kind kind, std::span<char> buf);
 /// Puts the last byte read back where standard input is seekable; on a pipe
 /// or a terminal it stays consumed.
 void console_unread_byte();
+
+/// The lead bytes of the code page that replies and answers meet in: the
+/// locale's, the console's or DOS's; none where it has no double-byte
+/// characters.
+lead_bytes console_lead_bytes();

@@ -75,6 +75,8 @@ int main(int argc, char **argv)
 	// 6. Drop the last byte of the text before any NUL.
 	int length = static_cast<int>(std::strlen(reply)) - 1;
 
-	// 7. The matched option's position is the status.
-	return match_reply(reply, length, {argv + 2, static_cast<size_t>(argc - 2)});
+	// 7. The matched option's position is the status, compared in the code
+	// page the reply was typed in.
+	return match_reply(reply, length, {argv + 2, static_cast<size_t>(argc - 2)},
+			   console_lead_bytes());
 }

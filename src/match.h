@@ -1,8 +1,10 @@
-// Which answer a reply names: the matcher, a pure function of bytes with
-// no I/O and no locale.
+// Which answer a reply names: the matcher, a pure function of bytes and
+// the code page's lead bytes, with no I/O.
 #pragma once
 
 #include <span>
+
+#include "lead_bytes.h"
 
 /// The highest status a caller can see: only the low eight bits of an exit
 /// status survive, so options past this position never match.
@@ -16,6 +18,9 @@ constexpr unsigned char fold_upper(unsigned char c)
 }
 
 /// The 1-based position of the first option equal to the `length` bytes of
-/// `reply` under ASCII case folding, or 0 when none is. A negative length
-/// matches nothing.
-int match_reply(const char *reply, int length, std::span<const char *const> options);
+/// `reply` under ASCII case folding, or 0 when none is. A character of two
+/// bytes, a lead byte of `leads` and the byte after it, taken in pairs from
+/// the start, compares exactly, as does a lead byte with nothing after it.
+/// A negative length matches nothing.
+int match_reply(const char *reply, int length, std::span<const char *const> options,
+		lead_bytes leads);

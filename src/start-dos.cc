@@ -23,7 +23,7 @@ extern const unsigned char psp_command_tail[]; // a length byte, the text, CR
 	while (length < psp_command_tail[0] && length < 127 && text[length] != '\r')
 		length++;
 	std::string_view tail(text, length);
-	int argc = 1 + split_command_tail(tail, storage, std::span(argv).subspan(1));
+	int argc = 1 + split_command_tail(tail, storage, std::span(argv).subspan(1), {});
 	dos::exit(static_cast<unsigned char>(run_main(argc, argv)));
 }
 }

@@ -1,5 +1,5 @@
-// The process entry without a C library: argc and argv from the initial
-// stack to main, and main's status to exit_group.
+// The process entry without a C library: argc, argv and the environment
+// from the initial stack, and main's status to exit_group.
 
 #include "start.h"
 #include "sys-kernel.h"
@@ -7,7 +7,9 @@
 extern "C" [[noreturn, gnu::used]] void start_c(long *stack)
 {
 	int argc = static_cast<int>(stack[0]);
-	sys::kernel::exit_group(run_main(argc, reinterpret_cast<char **>(stack + 1)));
+	char **argv = reinterpret_cast<char **>(stack + 1);
+	sys::kernel::environment_block = argv + argc + 1;
+	sys::kernel::exit_group(run_main(argc, argv));
 }
 
 // The stack pointer points at argc; calls want it 16-byte aligned.

@@ -132,8 +132,9 @@ extern "C" int atexit(void (*handler)())
 extern "C" [[noreturn]] void start_c()
 {
 	args[0] = const_cast<char *>("murv");
+	// The tail holds UTF-16 units, not code-page bytes: no lead bytes.
 	size_t size = encode_tail(skip_program_name(GetCommandLineW()));
-	int argc = 1 + split_command_tail({tail, size}, split, std::span(args).subspan(1));
+	int argc = 1 + split_command_tail({tail, size}, split, std::span(args).subspan(1), {});
 
 	// Replies come in the console's input code page; with no console, in
 	// the OEM code page that cmd writes to pipes and files.

@@ -13,12 +13,13 @@ namespace {
 // storage (by default tail.size() + 1) and a table of `slots` entries, each
 // on the heap at exactly its size, so that the sanitizer build sees any
 // byte read or written past one of them.
-std::vector<std::string> split(std::string_view tail, size_t slots = 66, size_t room = 0)
+std::vector<std::string> split(std::string_view tail, size_t slots = 66, size_t room = 0,
+			       lead_bytes leads = {})
 {
 	std::vector<char> text(tail.begin(), tail.end());
 	std::vector<char> storage(room ? room : tail.size() + 1);
 	std::vector<char *> args(slots, reinterpret_cast<char *>(1));
-	int n = split_command_tail({text.data(), text.size()}, storage, args);
+	int n = split_command_tail({text.data(), text.size()}, storage, args, leads);
 	EXPECT_EQ(args[n], nullptr) << tail;
 	return {args.begin(), args.begin() + n};
 }
@@ -61,6 +62,31 @@ TEST(split_command_tail, table)
 	};
 	for (const auto &c : cases)
 		EXPECT_EQ(split(c.tail), c.want) << "tail [" << c.tail << "]";
+}
+
+TEST(split_command_tail, double_byte_characters_stay_whole)
+{
+	constexpr byte_range shift_jis[] = {{0x81, 0x9f}, {0xe0, 0xfc}};
+	// ソ is 83 5C and 表 95 5C: a backslash as the trail byte. 81 40, the
+	// ideographic space, has none; 81 22 would be a quote.
+	struct {
+		std::string_view tail;
+		lead_bytes leads;
+		args want;
+	} cases[] = {
+		{" 1;1 \"\x83\\\" N", shift_jis, {"1;1", "\x83\\", "N"}},
+		{" \x95\\\" x\"", shift_jis, {"\x95\\ x"}},
+		{" \x83\\\\\\\"a b\"", shift_jis, {"\x83\\\\a b"}},
+		{" \x81\x40 \x81\x22 x\"", shift_jis, {"\x81\x40", "\x81\x22", "x"}},
+		// A trail byte that is itself a lead byte: the pair is 81 81.
+		{" \x81\x81\\\"", shift_jis, {"\x81\x81\""}},
+		// A lead byte at the end has no trail byte.
+		{" a\x83", shift_jis, {"a\x83"}},
+		// With no lead bytes the same bytes split as before.
+		{" 1;1 \"\x83\\\" N", {}, {"1;1", "\x83\" N"}},
+	};
+	for (const auto &c : cases)
+		EXPECT_EQ(split(c.tail, 66, 0, c.leads), c.want) << "tail [" << c.tail << "]";
 }
 
 TEST(split_command_tail, longest_tail_fits)

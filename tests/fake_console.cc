@@ -3,6 +3,7 @@
 #include "fake_console.h"
 
 fake_input fake_stdin;
+lead_bytes fake_leads;
 
 void console_init() {}
 
@@ -36,4 +37,9 @@ void console_unread_byte()
 		fake_stdin.pos--;
 		fake_stdin.unread = true;
 	}
+}
+
+lead_bytes console_lead_bytes()
+{
+	return fake_leads;
 }

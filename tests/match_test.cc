@@ -41,8 +41,62 @@ TEST(match_reply, table)
 		{"Y", 1, {"", "yy", "y"}, 3},
 	};
 	for (const match_case &c : cases)
-		EXPECT_EQ(match_reply(c.reply, c.length, c.options), c.want)
+		EXPECT_EQ(match_reply(c.reply, c.length, c.options, {}), c.want)
 			<< "reply \"" << c.reply << "\" length " << c.length;
+}
+
+constexpr byte_range shift_jis[] = {{0x81, 0x9f}, {0xe0, 0xfc}};
+constexpr byte_range high_half[] = {{0x81, 0xfe}};
+constexpr byte_range letter_a[] = {{'A', 'A'}};
+
+TEST(match_reply, double_byte_characters_compare_exactly)
+{
+	struct {
+		lead_bytes leads;
+		const char *reply;
+		std::vector<const char *> options;
+		int want;
+	} cases[] = {
+		// Shift_JIS: ア 83 41 and ヂ 83 61; ハイ 83 6E 83 43, クイ 83 4E 83 43.
+		{shift_jis, "\x83\x41", {"\x83\x61", "\x83\x41"}, 2},
+		{shift_jis, "\x83\x61", {"\x83\x41"}, 0},
+		{shift_jis, "\x83\x4e\x83\x43", {"\x83\x6e\x83\x43"}, 0},
+		{shift_jis, "\x83\x6e\x83\x43", {"\x83\x6e\x83\x43"}, 1},
+		// 81 81 is one character, whose trail byte is in the lead range:
+		// the letter after it is a letter, and folds.
+		{shift_jis, "\x81\x81y", {"\x81\x81Y"}, 1},
+		{shift_jis, "\x81\x81\x81\x61", {"\x81\x81\x81\x41"}, 0},
+		// A lead byte with nothing after it compares as itself.
+		{shift_jis, "a\x83", {"A\x83", "a\x83"}, 1},
+		{shift_jis, "a\x83", {"a\x83\x41"}, 0},
+		// A lead byte against a letter, either way round.
+		{shift_jis, "\x83\x41", {"a\x41"}, 0},
+		{shift_jis, "aA", {"\x83" "A"}, 0},
+		// A letter beside a double-byte character still folds.
+		{shift_jis, "a\x83\x41", {"A\x83\x61", "A\x83\x41"}, 2},
+		{shift_jis, "\x83\x41" "b", {"\x83\x41" "B"}, 1},
+		// Nine bytes, the last a lead byte whose trail the limit cut off.
+		{shift_jis, "abcdefgh\x83", {"ABCDEFGH\x83"}, 1},
+		// GBK, Big5 and UHC: leads 81 to FE, trails from 40 (GBK 81 61 and
+		// 81 41; Big5 A4 61 and A4 41; UHC 81 61 and 81 41).
+		{high_half, "\x81\x61", {"\x81\x41", "\x81\x61"}, 2},
+		{high_half, "\xa4\x61", {"\xa4\x41"}, 0},
+		{high_half, "\xfe\x7a", {"\xfe\x5a"}, 0},
+		// GB18030's four bytes are two pairs.
+		{high_half, "\x81\x30\x81\x30", {"\x81\x30\x81\x30"}, 1},
+		// A lead byte never folds, even where a table names a letter.
+		{letter_a, "a", {"A"}, 0},
+		{letter_a, "b", {"B"}, 1},
+		// With no lead bytes, as in UTF-8 or any single-byte code page, a
+		// byte after 80 up folds as before.
+		{{}, "\x83\x41", {"\x83\x61"}, 1},
+		{{}, "\xe9", {"\xc9"}, 0},
+	};
+	for (const auto &c : cases)
+		EXPECT_EQ(match_reply(c.reply, static_cast<int>(std::string(c.reply).size()), c.options,
+				      c.leads),
+			  c.want)
+			<< "reply \"" << c.reply << "\"";
 }
 
 TEST(match_reply, positions_past_255_never_match)
@@ -51,10 +105,10 @@ TEST(match_reply, positions_past_255_never_match)
 	options[254] = "a";
 	options[255] = "b";
 	options[299] = "c";
-	EXPECT_EQ(match_reply("a", 1, options), 255);
-	EXPECT_EQ(match_reply("b", 1, options), 0);
-	EXPECT_EQ(match_reply("c", 1, options), 0);
-	EXPECT_EQ(match_reply("x", 1, options), 1);
+	EXPECT_EQ(match_reply("a", 1, options, {}), 255);
+	EXPECT_EQ(match_reply("b", 1, options, {}), 0);
+	EXPECT_EQ(match_reply("c", 1, options, {}), 0);
+	EXPECT_EQ(match_reply("x", 1, options, {}), 1);
 }
 
 TEST(fold_upper, only_ascii_letters_fold)

@@ -1,0 +1,80 @@
+// Which lead bytes the locale named by an environment gives.
+
+#include "codeset.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr byte_range shift_jis[] = {{0x81, 0x9f}, {0xe0, 0xfc}};
+constexpr byte_range high_half[] = {{0x81, 0xfe}};
+constexpr byte_range johab[] = {{0x84, 0xd3}, {0xd8, 0xde}, {0xe0, 0xf9}};
+
+bool same(lead_bytes a, lead_bytes b)
+{
+	return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](byte_range x, byte_range y) {
+		return x.first == y.first && x.last == y.last;
+	});
+}
+
+TEST(codeset_lead_bytes, table)
+{
+	struct {
+		std::vector<const char *> environment;
+		lead_bytes want;
+	} cases[] = {
+		{{"LANG=ja_JP.SJIS"}, shift_jis},
+		{{"LANG=ja_JP.Shift_JIS"}, shift_jis},
+		{{"LANG=ja_JP.shift-jis"}, shift_jis},
+		{{"LANG=ja_JP.CP932"}, shift_jis},
+		{{"LANG=ja_JP.WINDOWS-31J"}, shift_jis},
+		{{"LANG=zh_CN.GBK"}, high_half},
+		{{"LANG=zh_CN.cp936"}, high_half},
+		{{"LANG=zh_CN.GB18030"}, high_half},
+		{{"LANG=zh_TW.Big5"}, high_half},
+		{{"LANG=zh_HK.BIG5-HKSCS"}, high_half},
+		{{"LANG=zh_TW.CP950"}, high_half},
+		{{"LANG=ko_KR.CP949"}, high_half},
+		{{"LANG=ko_KR.UHC"}, high_half},
+		{{"LANG=ko_KR.JOHAB"}, johab},
+		// A modifier after '@' is not part of the codeset.
+		{{"LANG=ja_JP.SJIS@euro"}, shift_jis},
+		// Codesets with no trail byte among the ASCII letters, and none.
+		{{"LANG=ja_JP.UTF-8"}, {}},
+		{{"LANG=ja_JP.eucJP"}, {}},
+		{{"LANG=ko_KR.EUC-KR"}, {}},
+		{{"LANG=de_DE.ISO-8859-1"}, {}},
+		{{"LANG=C"}, {}},
+		{{"LANG=POSIX"}, {}},
+		{{"LANG=SJIS"}, {}},
+		{{}, {}},
+		{{"LANG=ja_JP.SJISX"}, {}},
+		{{"LANG=ja_JP.SJ"}, {}},
+		{{"LANG=x.SHIFT_JIS_SHIFT_JIS"}, {}},
+		// LC_ALL decides over LC_CTYPE, which decides over LANG, in any
+		// order in the environment; an empty one is skipped.
+		{{"LANG=C", "LC_CTYPE=ja_JP.SJIS"}, shift_jis},
+		{{"LC_CTYPE=ja_JP.SJIS", "LANG=zh_CN.GBK"}, shift_jis},
+		{{"LANG=ja_JP.SJIS", "LC_CTYPE=C.UTF-8"}, {}},
+		{{"LC_CTYPE=ja_JP.SJIS", "LC_ALL=ko_KR.JOHAB"}, johab},
+		{{"LC_ALL=", "LC_CTYPE=ja_JP.SJIS"}, shift_jis},
+		{{"LC_ALL=", "LC_CTYPE=", "LANG=zh_CN.GBK"}, high_half},
+		// Only the whole name counts, and other categories not at all.
+		{{"LC_ALLX=ja_JP.SJIS", "LC_MESSAGES=ja_JP.SJIS", "XLANG=ja_JP.SJIS"}, {}},
+		{{"LANG", "LANG=ja_JP.SJIS"}, shift_jis},
+	};
+	for (auto &c : cases) {
+		c.environment.push_back(nullptr);
+		std::string shown;
+		for (const char *e : c.environment)
+			if (e)
+				shown += std::string(e) + " ";
+		EXPECT_TRUE(same(codeset_lead_bytes(c.environment.data()), c.want)) << shown;
+	}
+}
+
+} // namespace
