@@ -36,9 +36,9 @@ def stdin_from(kind, data):
     return file_holding(data) if kind == "file" else pipe_holding(data)
 
 
-def run(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, preexec=None):
-    p = subprocess.run(MURV + args, stdin=stdin, stdout=stdout,
-                       stderr=subprocess.PIPE, preexec_fn=preexec, timeout=30)
+def run(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, preexec=None, env=None):
+    p = subprocess.run(MURV + args, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
+                       preexec_fn=preexec, env=env, timeout=30)
     return p.returncode, p.stdout or b"", p.stderr
 
 
@@ -104,6 +104,41 @@ class Replies(unittest.TestCase):
             with self.subTest(input=data):
                 fd = stdin_from("pipe", data)
                 self.assertEqual(run(["1;1"] + options, stdin=fd)[0], status)
+                os.close(fd)
+
+
+# Shift_JIS: ア 83 41, ヂ 83 61, ハイ 83 6E 83 43, クイ 83 4E 83 43; GBK: 81 41
+# and 81 61 are two characters too. Their trail bytes are ASCII letters.
+A, DI, HAI, KUI = b"\x83\x41", b"\x83\x61", b"\x83\x6e\x83\x43", b"\x83\x4e\x83\x43"
+
+
+@unittest.skipIf(WINDOWS, "a Windows program takes its code page from the console")
+class Locales(unittest.TestCase):
+    # (the locale variables set, the reply, the options, the status). The
+    # first non-empty of LC_ALL, LC_CTYPE and LANG names the codeset; in a
+    # double-byte one a trail byte never folds.
+    CASES = [
+        ({"LANG": "ja_JP.SJIS"}, A, [DI, A], 2),
+        ({"LANG": "ja_JP.SJIS"}, KUI, [HAI], 0),
+        ({"LANG": "ja_JP.SJIS"}, HAI, [HAI], 1),
+        ({"LANG": "ja_JP.SJIS"}, b"y", ["Y", "N"], 1),
+        ({"LANG": "C.UTF-8", "LC_CTYPE": "ja_JP.SJIS"}, A, [DI, A], 2),
+        ({"LC_CTYPE": "C.UTF-8", "LC_ALL": "zh_CN.GBK"}, b"\x81\x61", [b"\x81\x41", b"\x81\x61"], 2),
+        ({"LC_ALL": "", "LC_CTYPE": "ja_JP.SJIS"}, A, [DI, A], 2),
+        ({"LC_ALL": "C.UTF-8", "LANG": "ja_JP.SJIS"}, A, [DI, A], 1),
+        # UTF-8 and EUC have no trail byte among the letters: as before.
+        ({"LANG": "ja_JP.UTF-8"}, A, [DI, A], 1),
+        ({"LANG": "ja_JP.eucJP"}, A, [DI, A], 1),
+        ({}, A, [DI, A], 1),
+    ]
+
+    def test_codeset_of_the_locale(self):
+        plain = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_CTYPE", "LANG")}
+        for variables, reply, options, status in self.CASES:
+            with self.subTest(locale=variables, reply=reply):
+                fd = stdin_from("pipe", reply + b"\n")
+                got = run(["1;1"] + options, stdin=fd, env=dict(plain, **variables))
+                self.assertEqual(got, (status, esc(b"1;1"), b""))
                 os.close(fd)
 
 
