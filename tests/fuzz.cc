@@ -1,9 +1,10 @@
 // Drives the reply reading and the matcher that the command runs, over a
 // fake console, and holds the result against a plain statement of the rules.
 //
-// An input is: one byte K, then N = K & 0x7f bytes of standard input (a
-// seekable file, or keys from a terminal when K & 0x80), then the options
-// separated by NUL bytes.
+// An input is: one byte K, then two bytes that are the first and last lead
+// byte (none when the first is above the last), then N = K & 0x7f bytes of
+// standard input (a seekable file, or keys from a terminal when K & 0x80),
+// then the options separated by NUL bytes.
 
 #include <algorithm>
 #include <cstdint>
@@ -52,13 +53,34 @@ expected_line expect_line(std::string_view in)
 	return e;
 }
 
-bool same_folded(std::string_view a, std::string_view b)
+// The characters of `s`: a byte from `first` to `last` and the byte after
+// it, if any, are one; every other byte is one.
+std::vector<std::string_view> characters(std::string_view s, unsigned first, unsigned last)
+{
+	std::vector<std::string_view> out;
+	for (size_t i = 0; i < s.size();) {
+		auto c = static_cast<unsigned char>(s[i]);
+		size_t n = c >= first && c <= last && i + 1 < s.size() ? 2 : 1;
+		out.push_back(s.substr(i, n));
+		i += n;
+	}
+	return out;
+}
+
+// Equal as texts: the same characters, where only a one-byte character that
+// is not a lead byte folds, and only from a to z.
+bool same_text(std::string_view a, std::string_view b, unsigned first, unsigned last)
 {
 	if (a.size() != b.size())
 		return false;
-	for (size_t i = 0; i < a.size(); i++) {
-		auto up = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
-		if (up(a[i]) != up(b[i]))
+	auto x = characters(a, first, last), y = characters(b, first, last);
+	if (x.size() != y.size())
+		return false;
+	auto up = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+	auto lead = [&](unsigned char c) { return c >= first && c <= last; };
+	for (size_t i = 0; i < x.size(); i++) {
+		bool plain = x[i].size() == 1 && y[i].size() == 1 && !lead(x[i][0]) && !lead(y[i][0]);
+		if (plain ? up(x[i][0]) != up(y[i][0]) : x[i] != y[i])
 			return false;
 	}
 	return true;
@@ -74,12 +96,14 @@ void check(bool ok)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-	if (size == 0)
+	if (size < 3)
 		return 0;
 	std::string_view all(reinterpret_cast<const char *>(data), size);
 	bool keys = data[0] & 0x80;
-	size_t n = std::min<size_t>(data[0] & 0x7f, size - 1);
-	std::string_view input = all.substr(1, n), rest = all.substr(1 + n);
+	unsigned lead_first = data[1], lead_last = data[2];
+	size_t n = std::min<size_t>(data[0] & 0x7f, size - 3);
+	std::string_view input = all.substr(3, n), rest = all.substr(3 + n);
+	const byte_range leads[] = {{data[1], data[2]}};
 
 	std::vector<std::string> option_text;
 	for (size_t start = 0; !rest.empty();) {
@@ -101,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	int length = -1;
 	if (taken > 0) {
 		length = static_cast<int>(std::strlen(reply)) - 1;
-		status = match_reply(reply, length, options);
+		status = match_reply(reply, length, options,
+				     lead_first <= lead_last ? lead_bytes(leads) : lead_bytes());
 	}
 
 	// Keys end a line at a CR as at a LF, and an over-long line is drained
@@ -132,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		want_reply.pop_back();
 	int first = 0;
 	for (size_t k = 0; answered && k < options.size() && k < 255 && first == 0; k++)
-		if (same_folded(want_reply, option_text[k]))
+		if (same_text(want_reply, option_text[k], lead_first, lead_last))
 			first = static_cast<int>(k) + 1;
 	check(status == first);
 	check(status >= 0 && static_cast<size_t>(status) <= std::min<size_t>(options.size(), 255));
