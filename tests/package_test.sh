@@ -61,8 +61,9 @@ install)
 	printf 'n\n' | murv '1;1' Y N >/dev/null || status=$?
 	[ "$status" = 2 ] || fail "answer n gave status $status, not 2"
 	man -w murv | grep -q 'murv\.1' || fail "man -w murv finds no page"
-	# lintian exits non-zero on errors; warnings are shown.
-	lintian --fail-on error "$deb"
+	# lintian exits non-zero on any tag that is not overridden, down to
+	# the informational and pedantic ones.
+	lintian --display-info --pedantic --fail-on error,warning,info,pedantic "$deb"
 	dpkg --purge murv
 	trap - EXIT
 	[ ! -e /usr/bin/murv ] || fail "purge left /usr/bin/murv"
@@ -267,11 +268,12 @@ deb)
 	dpkg-deb -x "$deb" "$tmp"
 	"$arch-linux-gnu-strip" -o "$tmp/murv" "$build/murv"
 	cmp -s "$tmp/murv" "$tmp/usr/bin/murv" || fail "usr/bin/murv is not $build/murv stripped"
-	# No error and no warning (its warning against running as root goes to
-	# standard error).
-	lintian --fail-on error,warning "$deb" >"$tmp/lintian" 2>/dev/null || status=$?
+	# No tag that is not overridden, down to the informational and pedantic
+	# ones (its warning against running as root goes to standard error).
+	lintian --display-info --pedantic --fail-on error,warning,info,pedantic "$deb" \
+		>"$tmp/lintian" 2>/dev/null || status=$?
 	cat "$tmp/lintian"
-	[ "${status-0}" = 0 ] && ! grep -q '^[EW]:' "$tmp/lintian" || fail "lintian finds fault with $deb"
+	[ "${status-0}" = 0 ] && ! grep -q '^[EWIP]:' "$tmp/lintian" || fail "lintian finds fault with $deb"
 	;;
 *)
 	fail "no such package"
