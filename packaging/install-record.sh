@@ -12,15 +12,15 @@
 # The inode tells a file from a copy put in its place, such as a package's
 # murv, which is the same stripped build. A record is a line per file: its
 # SHA-256, a space, its inode, two spaces and its path, DESTDIR included.
-# There is one for each DESTDIR, as given, in BUILD_DIR/install-records,
-# named after the DESTDIR's own SHA-256.
+# There is one for each DESTDIR, as given: BUILD_DIR/install-record-KEY,
+# KEY from the DESTDIR's own SHA-256 (a file, which the build's owner can
+# remove after a `sudo make install`).
 set -eu
 action=$1
 build=$2
 destdir=$3
-records=$build/install-records
-key=$(printf '%s' "$destdir" | sha256sum | cut -c 1-16)
-record=$records/$key
+name=install-record-$(printf '%s' "$destdir" | sha256sum | cut -c 1-16)
+record=$build/$name
 
 # digest FILE: its SHA-256 and inode number
 digest() {
@@ -29,15 +29,14 @@ digest() {
 
 case $action in
 add)
-	mkdir -p "$records"
 	# cmake ends the manifest's last line with no line feed.
 	while IFS= read -r path || [ -n "$path" ]; do
 		printf '%s  %s\n' "$(digest "$destdir$path")" "$destdir$path"
 	done <"$build/install_manifest.txt" >"$record.new"
 	touch "$record"
 	# The new lines, then the old ones for paths this install did not write.
-	(cd "$records" && awk '{ path = substr($0, index($0, "  ") + 2) }
-		NR == FNR { print; new[path]; next } !(path in new)' "$key.new" "$key" >"$key.merged")
+	(cd "$build" && awk '{ path = substr($0, index($0, "  ") + 2) }
+		NR == FNR { print; new[path]; next } !(path in new)' "$name.new" "$name" >"$name.merged")
 	mv "$record.merged" "$record"
 	rm "$record.new"
 	;;
