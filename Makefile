@@ -46,15 +46,16 @@ test: all
 demo: all
 	@sh examples/menu.sh $(BUILD)/murv; echo "menu.sh exited with status $$?"
 
-# Installs the binary stripped of its symbols and debugging information.
+# Installs the binary stripped of its symbols and debugging information, and
+# records each file written, with its digest, in $(BUILD)/install-record-*.
 install: all
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX) --strip
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+	@sh packaging/install-record.sh add $(BUILD) "$(DESTDIR)"
 
-# Removes what the last `make install` from this build put in place; give it
-# the same DESTDIR.
+# Removes what `make install` from this build wrote under the same DESTDIR
+# (every PREFIX), but a file changed or replaced since, which it names.
 uninstall:
-	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
-	while read -r f || [ -n "$$f" ]; do rm -fv "$(DESTDIR)$$f"; done < $(BUILD)/install_manifest.txt
+	@sh packaging/install-record.sh remove $(BUILD) "$(DESTDIR)"
 
 # A Debian package in $(BUILD), made by CPack, which gives the members of
 # the package's ar archive the modes that the umask leaves.

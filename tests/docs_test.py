@@ -7,7 +7,8 @@ by `make demo`. Each must end, at a deadline that fails the test, with the
 status and the last words its table row names. Batch snippets and lines run
 under wine's cmd when the Windows suite has built murv.exe (skipped, saying
 so, otherwise); every batch file is also read for a counted way out of each
-loop back. The README's Layout must name files that are there.
+loop back. The README's Layout must name files that are there, and the man
+page's footer the version of CMakeLists.txt's project().
 
 usage: docs_test.py SOURCE_DIR MURV WINDOWS_BUILD_DIR
 """
@@ -382,6 +383,15 @@ class Layout(unittest.TestCase):
                                         for d in ("", "src", "tests")), "no such file")
         self.assertEqual(sorted(set(os.listdir(os.path.join(SOURCE, "src"))) - set(names)), [],
                          "files of src/ that the Layout does not name")
+
+
+class ManPage(unittest.TestCase):
+    def test_footer_names_the_version_of_the_build(self):
+        with open(os.path.join(SOURCE, "CMakeLists.txt")) as f:
+            version = re.search(r"^project\(murv VERSION (\S+)", f.read(), re.M).group(1)
+        with open(os.path.join(SOURCE, "src", "murv.1")) as f:
+            os_line = re.search(r"^\.Os.*", f.read(), re.M).group(0)
+        self.assertEqual(os_line, ".Os murv " + version)
 
 
 class Panes(PaneCase):
