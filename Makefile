@@ -78,15 +78,15 @@ windows-package: windows
 
 # murv for Linux arm64 and riscv64, and for i386 and s390x on the C
 # library, cross-built with Debian's g++-aarch64-linux-gnu and so on; each
-# in build-NAME, with the toolchain file of GNU's name for it.
+# in build-NAME, with the toolchain file of GNU's triple for it.
 CROSS = arm64 riscv64 i386 s390x
-gnu_arm64 = aarch64
-gnu_riscv64 = riscv64
-gnu_i386 = i686
-gnu_s390x = s390x
+triple_arm64 = aarch64-linux-gnu
+triple_riscv64 = riscv64-linux-gnu
+triple_i386 = i686-linux-gnu
+triple_s390x = s390x-linux-gnu
 
 $(CROSS):
-	$(call configure,build-$@,-DCMAKE_TOOLCHAIN_FILE=cmake/$(gnu_$@)-linux-gnu.cmake -DBUILD_TESTING=OFF)
+	$(call configure,build-$@,-DCMAKE_TOOLCHAIN_FILE=cmake/$(triple_$@).cmake -DBUILD_TESTING=OFF)
 	cmake --build build-$@ --parallel
 
 # Their Debian packages, in build-arm64, build-riscv64 and so on.
@@ -126,7 +126,7 @@ fuzz:
 
 clean:
 	rm -rf $(BUILD) build build-sanitize build-valgrind build-fuzz build-windows build-dos \
-		build-arm64 build-riscv64 build-i386 build-s390x build-clang build-rebuild
+		$(CROSS:%=build-%) build-clang build-rebuild
 
 bench: all
 	cmake --build $(BUILD) --target bench
