@@ -35,13 +35,15 @@ case $picked in
 esac
 cmake --build "$build" --parallel >/dev/null
 
-# The machine murv is for, beside the one the cross compiler makes code for.
+# The machine murv is for, beside that of a program the cross compiler
+# links: word size, byte order, machine and flags, which tell armel's soft
+# float from armhf's hard float and one MIPS ABI from another.
 machine() {
-	"$triple-readelf" -h "$1" | grep 'Machine:'
+	"$triple-readelf" -h "$1" | grep -E '^ *(Class|Data|Machine|Flags):' | tr -s ' '
 }
-echo 'int x;' | "$triple-g++" -x c++ -c -o "$build/probe.o" -
-[ "$(machine "$build/murv")" = "$(machine "$build/probe.o")" ] ||
-	{ echo "$build/murv is not a program for $name: $(machine "$build/murv")"; exit 1; }
+echo 'int main() {}' | "$triple-g++" -static -x c++ -o "$build/probe" -
+[ "$(machine "$build/murv")" = "$(machine "$build/probe")" ] ||
+	{ echo "$build/murv is not a program for $name:" $(machine "$build/murv"); exit 1; }
 
 python3 "$src/tests/end_to_end_test.py" "$qemu" "$build/murv"
 python3 "$src/tests/fault_test.py" "$qemu" "$build/murv"
