@@ -1,7 +1,7 @@
 # A thin front for CMake: `make`, `make test`, `make demo`, `make install`,
 # `make package`, `make package-test`; SANITIZE=1, `make valgrind`,
-# `make fuzz`, `make bench`; `make windows`, `make arm64`, `make riscv64`,
-# `make i386`, `make s390x`, `make dos` and their packages, `make
+# `make fuzz`, `make bench`; `make windows`, `make dos`, `make arm64` and
+# the other architectures (CROSS, below), and their packages, `make
 # windows-package`, `make arm64-package` and so on; `make rebuild-test`.
 PREFIX ?= /usr/local
 BUILD ?= build
@@ -77,17 +77,23 @@ windows:
 windows-package: windows
 	cmake --build build-windows --target windows_package
 
-# murv for Linux arm64 and riscv64, and for i386 and s390x on the C
-# library, cross-built with Debian's g++-aarch64-linux-gnu and so on; each
-# in build-NAME, with the toolchain file of GNU's name for it.
-CROSS = arm64 riscv64 i386 s390x
-gnu_arm64 = aarch64
-gnu_riscv64 = riscv64
-gnu_i386 = i686
-gnu_s390x = s390x
+# murv for Linux arm64 and riscv64, and for i386, s390x, armel, armhf,
+# mipsel, mips64el and ppc64el on the C library, by Debian's names,
+# cross-built with Debian's g++-TRIPLE; each in build-NAME, with the
+# toolchain file cmake/TRIPLE.cmake of GNU's triple for it.
+CROSS = arm64 riscv64 i386 s390x armel armhf mipsel mips64el ppc64el
+triple_arm64 = aarch64-linux-gnu
+triple_riscv64 = riscv64-linux-gnu
+triple_i386 = i686-linux-gnu
+triple_s390x = s390x-linux-gnu
+triple_armel = arm-linux-gnueabi
+triple_armhf = arm-linux-gnueabihf
+triple_mipsel = mipsel-linux-gnu
+triple_mips64el = mips64el-linux-gnuabi64
+triple_ppc64el = powerpc64le-linux-gnu
 
 $(CROSS):
-	$(call configure,build-$@,-DCMAKE_TOOLCHAIN_FILE=cmake/$(gnu_$@)-linux-gnu.cmake -DBUILD_TESTING=OFF)
+	$(call configure,build-$@,-DCMAKE_TOOLCHAIN_FILE=cmake/$(triple_$@).cmake -DBUILD_TESTING=OFF)
 	cmake --build build-$@ --parallel
 
 # Their Debian packages, in build-arm64, build-riscv64 and so on.
@@ -127,7 +133,7 @@ fuzz:
 
 clean:
 	rm -rf $(BUILD) build build-sanitize build-valgrind build-fuzz build-windows build-dos \
-		build-arm64 build-riscv64 build-i386 build-s390x build-clang build-rebuild
+		$(CROSS:%=build-%) build-clang build-rebuild
 
 bench: all
 	cmake --build $(BUILD) --target bench

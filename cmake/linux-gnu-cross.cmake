@@ -1,8 +1,8 @@
 # What a toolchain file for one of Debian's cross compilers to Linux
-# (g++-ARCH-linux-gnu) shares; the file sets CMAKE_SYSTEM_PROCESSOR to the
-# GNU name of the architecture first and includes this.
+# (g++-TRIPLE) shares; the file sets CMAKE_SYSTEM_PROCESSOR to GNU's name of
+# the processor and murv_cross_triple to GNU's triple (arm-linux-gnueabihf:
+# the processor alone does not give the ABI) first, and includes this.
 set(CMAKE_SYSTEM_NAME Linux)
-set(murv_cross_triple ${CMAKE_SYSTEM_PROCESSOR}-linux-gnu)
 
 find_program(CMAKE_CXX_COMPILER NAMES ${murv_cross_triple}-g++ REQUIRED)
 

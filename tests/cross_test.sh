@@ -2,14 +2,15 @@
 # Cross-builds murv for Linux on another architecture and runs the
 # end-to-end and fault suites on it under qemu-user, called by name: no
 # binfmt handler is assumed.
-# usage: cross_test.sh ARCH NAME QEMU BUILD SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
-# ARCH is GNU's name for the architecture (aarch64, i686), as in the names
-# of Debian's cross compilers, NAME Debian's (arm64, i386), QEMU qemu's
-# (aarch64, i386), and BUILD the build that configure must say it picked
+# usage: cross_test.sh TRIPLE NAME QEMU BUILD SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
+# TRIPLE is GNU's name for the system (aarch64-linux-gnu,
+# arm-linux-gnueabihf), as in the names of Debian's cross compilers and of
+# the toolchain files in cmake/, NAME Debian's (arm64, armhf), QEMU qemu's
+# (aarch64, arm), and BUILD the build that configure must say it picked
 # ("Linux system calls" or "the C library").
 # Exits with 77 (skipped) when the cross compiler or qemu is missing.
 set -eu
-arch=$1
+triple=$1
 name=$2
 qemu=qemu-$3
 want=$4
@@ -17,16 +18,16 @@ src=$5
 build=$6
 shift 6
 
-for tool in "$arch-linux-gnu-g++" "$arch-linux-gnu-readelf" "$qemu"; do
+for tool in "$triple-g++" "$triple-readelf" "$qemu"; do
 	if ! command -v "$tool" >/dev/null; then
-		echo "$name tests skipped: $tool not found (Debian: g++-$arch-linux-gnu qemu-user)"
+		echo "$name tests skipped: $tool not found (Debian: g++-$triple qemu-user)"
 		exit 77
 	fi
 done
 
 # The toolchain file only for a new cache: a cache that has one warns that
 # it went unused.
-[ -f "$build/CMakeCache.txt" ] || set -- -DCMAKE_TOOLCHAIN_FILE="$src/cmake/$arch-linux-gnu.cmake" "$@"
+[ -f "$build/CMakeCache.txt" ] || set -- -DCMAKE_TOOLCHAIN_FILE="$src/cmake/$triple.cmake" "$@"
 picked=$(cmake -S "$src" -B "$build" -DBUILD_TESTING=OFF "$@" | sed -n 's/^-- murv: //p')
 case $picked in
 "$want"*) echo "configure picked $picked" ;;
@@ -34,13 +35,15 @@ case $picked in
 esac
 cmake --build "$build" --parallel >/dev/null
 
-# The machine murv is for, beside the one the cross compiler makes code for.
+# The machine murv is for, beside that of a program the cross compiler
+# links: word size, byte order, machine and flags, which tell armel's soft
+# float from armhf's hard float and one MIPS ABI from another.
 machine() {
-	"$arch-linux-gnu-readelf" -h "$1" | grep 'Machine:'
+	"$triple-readelf" -h "$1" | grep -E '^ *(Class|Data|Machine|Flags):' | tr -s ' '
 }
-echo 'int x;' | "$arch-linux-gnu-g++" -x c++ -c -o "$build/probe.o" -
-[ "$(machine "$build/murv")" = "$(machine "$build/probe.o")" ] ||
-	{ echo "$build/murv is not a program for $name: $(machine "$build/murv")"; exit 1; }
+echo 'int main() {}' | "$triple-g++" -static -x c++ -o "$build/probe" -
+[ "$(machine "$build/murv")" = "$(machine "$build/probe")" ] ||
+	{ echo "$build/murv is not a program for $name:" $(machine "$build/murv"); exit 1; }
 
 python3 "$src/tests/end_to_end_test.py" "$qemu" "$build/murv"
 python3 "$src/tests/fault_test.py" "$qemu" "$build/murv"

@@ -14,9 +14,9 @@
 #   has the time of the last commit, also after a new one, else that of
 #   SOURCE_DATE_EPOCH, else, outside a git checkout, a fixed one;
 # usage: package_test.sh windows SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
-# usage: package_test.sh deb ARCH NAME SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
-#   cross-builds the Windows zip, or the Debian package for the
-#   architecture GNU calls ARCH and Debian NAME (aarch64 and arm64), in
+# usage: package_test.sh deb TRIPLE NAME SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
+#   cross-builds the Windows zip, or the Debian package for the system GNU
+#   calls TRIPLE and Debian NAME (arm-linux-gnueabihf and armhf), in
 #   BUILD_DIR and checks what is in it; never installs anything. Exits with
 #   77 (skipped) when a tool it needs is missing.
 set -eu
@@ -244,15 +244,15 @@ with open(sys.argv[2], "rb") as exe:
 END
 	;;
 deb)
-	arch=$1
+	triple=$1
 	name=$2
 	src=$3
 	build=$4
 	shift 4
 	kind=$name
-	why="Debian: g++-$arch-linux-gnu dpkg-dev lintian"
-	need "$arch-linux-gnu-g++" "$arch-linux-gnu-strip" cpack dpkg-deb dpkg-architecture lintian
-	configure "$arch-linux-gnu.cmake" "$@"
+	why="Debian: g++-$triple dpkg-dev lintian"
+	need "$triple-g++" "$triple-strip" cpack dpkg-deb dpkg-architecture lintian
+	configure "$triple.cmake" "$@"
 	rm -f "$build"/murv_*.deb
 	(cd "$build" && cpack >/dev/null)
 	deb=$(echo "$build"/murv_*_"$name".deb)
@@ -266,7 +266,7 @@ deb)
 	tmp=$(mktemp -d)
 	trap 'rm -rf "$tmp"' EXIT
 	dpkg-deb -x "$deb" "$tmp"
-	"$arch-linux-gnu-strip" -o "$tmp/murv" "$build/murv"
+	"$triple-strip" -o "$tmp/murv" "$build/murv"
 	cmp -s "$tmp/murv" "$tmp/usr/bin/murv" || fail "usr/bin/murv is not $build/murv stripped"
 	# No tag that is not overridden, down to the informational and pedantic
 	# ones (its warning against running as root goes to standard error).

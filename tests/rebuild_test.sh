@@ -11,7 +11,9 @@ src=$(realpath "$1")
 work=$(realpath -m "$2")
 
 for tool in git make cmake cpack zip unzip mandoc dpkg-deb lintian x86_64-w64-mingw32-g++ \
-	aarch64-linux-gnu-g++ riscv64-linux-gnu-g++ i686-linux-gnu-g++ s390x-linux-gnu-g++; do
+	aarch64-linux-gnu-g++ riscv64-linux-gnu-g++ i686-linux-gnu-g++ s390x-linux-gnu-g++ \
+	arm-linux-gnueabi-g++ arm-linux-gnueabihf-g++ mipsel-linux-gnu-g++ \
+	mips64el-linux-gnuabi64-g++ powerpc64le-linux-gnu-g++; do
 	if ! command -v "$tool" >/dev/null; then
 		echo "rebuild tests skipped: $tool not found"
 		exit 77
@@ -23,9 +25,13 @@ commit=$(git -C "$src" rev-parse HEAD)
 unset MAKEFLAGS MFLAGS MAKELEVEL CXXFLAGS LDFLAGS CMAKE_FLAGS SOURCE_DATE_EPOCH
 rm -rf "$work"
 mkdir -p "$work"
+# The other Linux architectures, by the names of their make targets.
+cross="arm64 riscv64 i386 s390x armel armhf mipsel mips64el ppc64el"
 artifacts="build/murv build-g/murv build-windows/murv.exe build-dos/murv.com
-	build-windows/murv-*-win64.zip build-dos/murv.zip build/murv_*.deb build-arm64/murv_*.deb
-	build-riscv64/murv_*.deb build-i386/murv_*.deb build-s390x/murv_*.deb"
+	build-windows/murv-*-win64.zip build-dos/murv.zip build/murv_*.deb"
+for name in $cross; do
+	artifacts="$artifacts build-$name/murv_*.deb"
+done
 # folder | umask | time zone, 9 hours east of UTC for the second build
 while IFS='|' read -r tree mask zone; do
 	dir=$work/$tree
@@ -35,7 +41,7 @@ while IFS='|' read -r tree mask zone; do
 	umask "$mask"
 	export TZ="$zone"
 	make -s -C "$dir" -j4 CMAKE_FLAGS=-DBUILD_TESTING=OFF package windows-package dos-package \
-		arm64-package riscv64-package i386-package s390x-package </dev/null >"$work/$tree.log" 2>&1 ||
+		$(printf "%s-package " $cross) </dev/null >"$work/$tree.log" 2>&1 ||
 		{ cat "$work/$tree.log"; exit 1; }
 	CXXFLAGS='-O2 -g -flto' make -s -C "$dir" BUILD=build-g CMAKE_FLAGS=-DBUILD_TESTING=OFF \
 		</dev/null >>"$work/$tree.log" 2>&1 || { cat "$work/$tree.log"; exit 1; }
