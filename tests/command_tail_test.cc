@@ -80,8 +80,9 @@ TEST(split_command_tail, double_byte_characters_stay_whole)
 		{" \x81\x40 \x81\x22 x\"", shift_jis, {"\x81\x40", "\x81\x22", "x"}},
 		// A trail byte that is itself a lead byte: the pair is 81 81.
 		{" \x81\x81\\\"", shift_jis, {"\x81\x81\""}},
-		// A lead byte at the end has no trail byte.
+		// A lead byte at the end has no trail byte; one before the end has.
 		{" a\x83", shift_jis, {"a\x83"}},
+		{" a\x81\"", shift_jis, {"a\x81\""}},
 		// With no lead bytes the same bytes split as before.
 		{" 1;1 \"\x83\\\" N", {}, {"1;1", "\x83\" N"}},
 	};
