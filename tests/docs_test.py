@@ -10,10 +10,11 @@ run under wine's cmd when the Windows suite has built murv.exe (skipped,
 saying so, otherwise); every batch file is also read for a counted way out
 of each loop back. The usage text shown must be what murv prints. In tmux
 panes: the status that each shell reports for Ctrl-C at murv, the csh
-snippets stopped by Ctrl-C. The README's Layout must name files that are
-there.
+snippets stopped by Ctrl-C, and the commands that try murv.exe under wine;
+the one that tries murv.com runs in DOSBox with no window, once the DOS
+suite has built it. The README's Layout must name files that are there.
 
-usage: docs_test.py SOURCE_DIR MURV WINDOWS_BUILD_DIR
+usage: docs_test.py SOURCE_DIR MURV WINDOWS_BUILD_DIR DOS_BUILD_DIR
 """
 
 import glob
@@ -30,9 +31,9 @@ import unittest
 
 from harness import DEADLINE, file_holding, fixed_address_layout, rest_of, wait_for
 import terminal_test
-from terminal_test import PaneCase, state, tmux
+from terminal_test import PaneCase, pane_reads_keys_one_by_one, state, tmux
 
-SOURCE, MURV, WINDOWS_BUILD = (os.path.abspath(a) for a in sys.argv[1:4])
+SOURCE, MURV, WINDOWS_BUILD, DOS_BUILD = (os.path.abspath(a) for a in sys.argv[1:5])
 MURV_EXE = os.path.join(WINDOWS_BUILD, "murv.exe")
 
 # How each kind of shell snippet is run, from a file: the shell and its
@@ -109,6 +110,44 @@ INTERRUPTED = [
     ("tcsh -f -i", "$status", "1"),
 ]
 
+# The commands the README gives to try murv.exe under wine in a terminal,
+# run from a folder with build-windows/murv.exe and examples/menu.bat:
+# (the command, the snippet saved first under what name, by the text that
+# picks it, the cursor at the question, x and y from 0, the key typed, the
+# last line the screen shows).
+WINE_TRIES = [
+    ('WINEPATH="$PWD/build-windows" wine cmd /c examples/menu.bat', None, (18, 8), "c",
+     "   One coffee, coming up."),
+    ('WINEPATH="$PWD/build-windows" wine cmd /c ask.bat', ("ask.bat", "tries"), (19, 0), "n",
+     "no"),
+]
+
+# The README's command that tries murv.com in DOSBox, run from a folder with
+# build-dos/murv.com and examples/menu.bat, with keys put in the keyboard
+# buffer first: the menu's answer, then at the prompt once it has ended a
+# batch file of the test's own that saves the screen and ends DOSBox. (the
+# command, the keys with ~ for Enter, a line the screen shows)
+DOSBOX_TRY = ("dosbox -c 'mount c examples' -c 'mount d build-dos' -c 'path d:\\' -c c: "
+              "-c menu.bat", "c~z~", "   One coffee, coming up.")
+
+# DOSBox with no sound, as fast as it goes.
+DOSBOX_CONF = """[sdl]
+output=surface
+[cpu]
+cycles=max
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+tandy=off
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[midi]
+mpu401=none
+"""
+
 # Batch lines that the README and the man page give inside their sentences,
 # run as written under wine's cmd: (the line, files made first, standard
 # input, the status). An odd count of quotes before a redirection makes it
@@ -133,6 +172,11 @@ def readme_snippets():
     a tcsh block is of the kind csh."""
     return [("csh" if kind == "tcsh" else kind, body) for kind, body in
             re.findall(r"^```(\w+)\n(.*?)^```$", readme(), re.M | re.S)]
+
+
+def readme_command_lines():
+    """The lines of README.md's indented code blocks, unindented."""
+    return [line[4:] for line in readme().split("\n") if line.startswith("    ")]
 
 
 def readme_inline_code():
@@ -574,6 +618,39 @@ class Panes(PaneCase):
                 lines = tmux("capture-pane", "-p").rstrip("\n").split("\n")
                 self.assertEqual(lines[-1], "stopped")
 
+    def test_tries_under_wine(self):
+        # As a person runs them from the source folder, with the windows
+        # suite's prefix.
+        wine_or_skip(self)
+        batch = {text for kind, text in readme_snippets() if kind == "bat"}
+        for command, saved, cursor, key, last in WINE_TRIES:
+            with self.subTest(command=command), self.fresh_pane():
+                self.assertIn(command, readme_command_lines(), "not in the README as written")
+                os.symlink(WINDOWS_BUILD, os.path.join(self.dir, "build-windows"))
+                os.mkdir(os.path.join(self.dir, "examples"))
+                shutil.copy(os.path.join(SOURCE, "examples", "menu.bat"),
+                            os.path.join(self.dir, "examples"))
+                if saved:
+                    name, words = saved
+                    make_files(self.dir, {name: next(t for t in batch if words in t)})
+                exports = "".join("export %s=%s\n" % (k, shlex.quote(WINE_ENV[k]))
+                                  for k in ("WINEDEBUG", "WINEDLLOVERRIDES", "WINEPREFIX"))
+                self.start("clear\n%s%s\ntouch done" % (exports, command))
+                done = os.path.join(self.dir, "done")
+                wait_for(lambda: self.cursor() == cursor or os.path.exists(done), 90)
+                self.assertEqual(self.cursor(), cursor, "screen:\n" + tmux("capture-pane", "-p"))
+                self.assertTrue(wait_for(pane_reads_keys_one_by_one, 90),
+                                "the console reads no keys")
+                # The question stands around the cursor, its field in brackets.
+                line = tmux("capture-pane", "-p").split("\n")[cursor[1]]
+                self.assertTrue("[" in line[:cursor[0]] and "]" in line[cursor[0]:],
+                                "no question at the cursor: %r" % line)
+                tmux("send-keys", "-l", key)
+                tmux("send-keys", "Enter")
+                self.assertTrue(wait_for(lambda: os.path.exists(done), 90), "did not end")
+                screen = tmux("capture-pane", "-p").rstrip("\n").split("\n")
+                self.assertEqual(screen[-1], last, "\n".join(screen))
+
     def test_make_demo_stopped_by_ctrl_c(self):
         # The pane's shell traps INT so that it outlives make and reports
         # how make ended: stopped, with nothing printed after it. Mostly by
@@ -589,6 +666,44 @@ class Panes(PaneCase):
         screen = tmux("capture-pane", "-p")
         self.assertIn(status, ("130\n", "2\n"), screen)
         self.assertNotIn("exited with status", screen)
+
+
+class DosBox(unittest.TestCase):
+    def test_menu_tried_in_dosbox(self):
+        # Without a window; the keys typed are put in the keyboard buffer
+        # before the command's own commands run.
+        if shutil.which("dosbox") is None:
+            self.skipTest("dosbox not found")
+        helpers = [os.path.join(DOS_BUILD, n + ".com") for n in ("murv", "stuff", "cursor")]
+        for path in helpers:
+            if not os.path.exists(path):
+                self.skipTest("%s not built (the dos suite builds it)" % path)
+        command, keys, words = DOSBOX_TRY
+        self.assertIn(command, readme_command_lines(), "not in the README as written")
+        args = shlex.split(command)
+        self.assertEqual(args[0], "dosbox")
+        with tempfile.TemporaryDirectory() as cwd:
+            for name in ("examples", "build-dos", "helpers"):
+                os.mkdir(os.path.join(cwd, name))
+            shutil.copy(os.path.join(SOURCE, "examples", "menu.bat"),
+                        os.path.join(cwd, "examples"))
+            shutil.copy(helpers[0], os.path.join(cwd, "build-dos"))
+            for path in helpers[1:]:
+                shutil.copy(path, os.path.join(cwd, "helpers"))
+            make_files(cwd, {
+                "examples/Z.BAT": "e:\\cursor 1 1 2000 > e:\\SCREEN.TXT\r\nexit\r\n",
+                "dosbox.conf": DOSBOX_CONF + "[autoexec]\nmount e %s\ne:\\stuff %s\n"
+                % (os.path.join(cwd, "helpers"), keys)})
+            env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
+                       HOME=cwd)
+            dosbox = subprocess.run(["dosbox", "-conf", "dosbox.conf"] + args[1:], cwd=cwd,
+                                    env=env, capture_output=True, timeout=DEADLINE)
+            self.assertEqual(dosbox.returncode, 0, dosbox.stdout[-300:])
+            with open(os.path.join(cwd, "helpers", "SCREEN.TXT"), "rb") as f:
+                # The cursor's place, then the screen's characters.
+                dump = f.read().split(b" ", 1)[1].rstrip(b"\r\n")
+            screen = [dump[r:r + 80].rstrip().decode() for r in range(0, len(dump), 80)]
+            self.assertIn(words, screen, "\n".join(screen))
 
 
 class Menus(unittest.TestCase):
@@ -631,4 +746,4 @@ class Menus(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)
