@@ -396,6 +396,10 @@ class Snippets(unittest.TestCase):
             # The first example runs murv from the source folder.
             os.symlink(os.path.dirname(MURV), os.path.join(cwd, "build"))
             snippet = os.path.join(cwd, "snippet")
+            # fish makes its folders for settings and data even when it
+            # reads none: here, not in the user's home.
+            env = dict(shell_env(), HOME=cwd, XDG_CONFIG_HOME=cwd, XDG_DATA_HOME=cwd,
+                       XDG_CACHE_HOME=cwd)
             for kind in SHELLS:
                 with self.subTest(kind=kind):
                     if shell_missing(kind):
@@ -404,8 +408,7 @@ class Snippets(unittest.TestCase):
                         with self.subTest(doc=doc, snippet=text.split("\n")[0], input=data):
                             with open(snippet, "w") as f:
                                 f.write(text)
-                            got = run_until_done(SHELLS[kind] + [snippet], data, cwd,
-                                                 shell_env())
+                            got = run_until_done(SHELLS[kind] + [snippet], data, cwd, env)
                             self.assertIsNotNone(got, "did not end:\n" + text)
                             self.assertEqual(got[0], status, got[1][-300:])
                             self.assertTrue(last_line(got[1]).endswith(last), got[1][-300:])
@@ -578,8 +581,8 @@ class Panes(PaneCase):
                 mark = "mark%d" % time.monotonic_ns()
                 # No start-up file of the user's, and no history left behind.
                 tmux("new-session", "-d", "-x", "80", "-y", "24", "env -u ENV HOME=%s "
-                     "XDG_CONFIG_HOME=%s XDG_DATA_HOME=%s PS1='$ ' %s"
-                     % ((shlex.quote(self.dir),) * 3 + (shell,)))
+                     "XDG_CONFIG_HOME=%s XDG_DATA_HOME=%s XDG_CACHE_HOME=%s PS1='$ ' %s"
+                     % ((shlex.quote(self.dir),) * 4 + (shell,)))
                 terminal_test.JobControl.shell("cd %s" % shlex.quote(self.dir))
                 terminal_test.JobControl.shell("%s '5;1' Y N %s; echo %s > rest"
                                  % (shlex.quote(MURV), mark, variable))
