@@ -1,16 +1,21 @@
 """Runs the examples that README.md and the man page give, as written: each
-shell snippet under sh, with the built murv first on PATH and TERM=dumb, on
-an input at its end and on a reply; the ones that redirect murv to the
-terminal in a tmux pane, answered at the keyboard; the commands given
-inside sentences; and examples/menu.sh, started directly, through sh and
-by `make demo`. Each must end, at a deadline that fails the test, with the
-status and the last words its table row names. Batch snippets and lines run
-under wine's cmd when the Windows suite has built murv.exe (skipped, saying
-so, otherwise); every batch file is also read for a counted way out of each
-loop back. The README's Layout must name files that are there, and the man
-page's footer the version of CMakeLists.txt's project().
+shell snippet under its shell (sh, fish, or tcsh for csh; skipped, saying
+so, where the shell is missing), with the built murv first on PATH and
+TERM=dumb, on an input at its end and on a reply; the ones that redirect
+murv to the terminal in a tmux pane, answered at the keyboard; the commands
+given inside sentences; and examples/menu.sh, started directly, through sh
+and by `make demo`. Each must end, at a deadline that fails the test, with
+the status and the last words its table row names. Batch snippets and lines
+run under wine's cmd when the Windows suite has built murv.exe (skipped,
+saying so, otherwise); every batch file is also read for a counted way out
+of each loop back. The usage text shown must be what murv prints. In tmux
+panes: the status that each shell reports for Ctrl-C at murv, the csh
+snippets stopped by Ctrl-C, and the commands that try murv.exe under wine;
+the one that tries murv.com runs in DOSBox with no window, once the DOS
+suite has built it. The README's Layout must name files that are there,
+and the man page's footer the version of CMakeLists.txt's project().
 
-usage: docs_test.py SOURCE_DIR MURV WINDOWS_BUILD_DIR
+usage: docs_test.py SOURCE_DIR MURV WINDOWS_BUILD_DIR DOS_BUILD_DIR
 """
 
 import glob
@@ -22,13 +27,19 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from harness import DEADLINE, file_holding, fixed_address_layout, rest_of, wait_for
-from terminal_test import PaneCase, tmux
+import terminal_test
+from terminal_test import PaneCase, pane_reads_keys_one_by_one, state, tmux
 
-SOURCE, MURV, WINDOWS_BUILD = (os.path.abspath(a) for a in sys.argv[1:4])
+SOURCE, MURV, WINDOWS_BUILD, DOS_BUILD = (os.path.abspath(a) for a in sys.argv[1:5])
 MURV_EXE = os.path.join(WINDOWS_BUILD, "murv.exe")
+
+# How each kind of shell snippet is run, from a file: the shell and its
+# arguments before the file's name.
+SHELLS = {"sh": ["sh"], "fish": ["fish", "--no-config"], "csh": ["tcsh", "-f"]}
 
 # (kind, text that picks the snippets, standard input, status or None for
 # a batch file, how the last line of the output ends). Every snippet must
@@ -41,6 +52,15 @@ SNIPPET_RUNS = [
     ("sh", "set -e", b"n\n", 0, "status 2"),
     ("sh", "build/murv", b"y\n", 0, "status 1"),
     ("sh", "build/murv", b"", 0, "status 0"),
+    ("fish", "misses", b"", 1, "no answer"),
+    ("fish", "misses", b"x\nn\n", 0, "no"),
+    ("fish", "set s $status", b"", 0, "status 0"),
+    ("fish", "set s $status", b"n\n", 0, "status 2"),
+    ("fish", "build/murv", b"y\n", 0, "status 1"),
+    ("fish", "build/murv", b"", 0, "status 0"),
+    ("csh", "onintr", b"y\n", 0, "yes"),
+    ("csh", "onintr", b"x\nn\n", 0, "no answer"),
+    ("csh", "onintr", b"", 0, "no answer"),
     ("bat", "tries", b"", None, "No answer after three tries."),
     ("bat", "tries", b"n\r\n", None, "no"),
 ]
@@ -58,19 +78,76 @@ PANE_RUNS = [
      {"backup.log": ["backup: start", "backup: notes copied"], "notes.bak": ["notes"]}),
 ]
 
-# Commands the README gives inside its sentences, run as written under sh
-# with a murv first on PATH that notes each call's status: (the command,
-# files made first, standard input, the statuses in order, what the run
-# wrote, what is left of the input).
+# Commands the README, and the man page where it says so, give inside their
+# sentences, run as written under sh with a murv first on PATH that notes
+# each call's status: (the command, files made first, standard input, the
+# statuses in order, what the run wrote, what is left of the input, in the
+# man page too).
 INLINE_RUNS = [
-    ("murv --help", {}, b"y\n", [0], "\x1b[--helpf", b"y\n"),
+    ("murv --help", {}, b"y\n", [0], "\x1b[--helpf", b"y\n", True),
     ("{ murv '1;1' Y N; murv '2;1' Y N; } < answers", {"answers": "y\nn\n"}, b"",
-     [1, 2], "\x1b[1;1f\x1b[2;1f", b""),
+     [1, 2], "\x1b[1;1f\x1b[2;1f", b"", False),
     ("printf '123456789\\rX\\n' | { murv '' 123456789; murv '' X ''; }", {}, b"",
-     [1, 2], "\x1b[f\x1b[f", b""),
+     [1, 2], "\x1b[f\x1b[f", b"", False),
     ("{ murv '' 123456789; murv '' X ''; } < file", {"file": "123456789\rX\n"}, b"",
-     [1, 1], "\x1b[f\x1b[f", b""),
+     [1, 1], "\x1b[f\x1b[f", b"", False),
+    # The rest of an over-long line is the next call's reply.
+    ("printf 'yesyesyesyes\\nn\\n' | { murv '' YES ES; murv '' YES ES; murv '' Y N; }",
+     {}, b"", [0, 2, 2], "\x1b[f\x1b[f\x1b[f", b"", True),
 ]
+
+# The status that each shell reports for Ctrl-C at murv typed at its
+# interactive prompt, and how it is read there: (the shell's command, the
+# variable, the status).
+INTERRUPTED = [
+    ("bash --norc --noprofile -i", "$?", "130"),
+    ("dash -i", "$?", "130"),
+    ("zsh -f -i", "$?", "130"),
+    ("mksh -i", "$?", "130"),
+    ("busybox sh -i", "$?", "130"),
+    ("ksh93 -i", "$?", "258"),
+    ("yash --norcfile -i", "$?", "386"),
+    ("fish --no-config -i", "$status", "130"),
+    ("tcsh -f -i", "$status", "1"),
+]
+
+# The commands the README gives to try murv.exe under wine in a terminal,
+# run from a folder with build-windows/murv.exe and examples/menu.bat:
+# (the command, the snippet saved first under what name, by the text that
+# picks it, the cursor at the question, x and y from 0, the key typed, the
+# last line the screen shows).
+WINE_TRIES = [
+    ('WINEPATH="$PWD/build-windows" wine cmd /c examples/menu.bat', None, (18, 8), "c",
+     "   One coffee, coming up."),
+    ('WINEPATH="$PWD/build-windows" wine cmd /c ask.bat', ("ask.bat", "tries"), (19, 0), "n",
+     "no"),
+]
+
+# The README's command that tries murv.com in DOSBox, run from a folder with
+# build-dos/murv.com and examples/menu.bat, with keys put in the keyboard
+# buffer first: the menu's answer, then at the prompt once it has ended a
+# batch file of the test's own that saves the screen and ends DOSBox. (the
+# command, the keys with ~ for Enter, a line the screen shows)
+DOSBOX_TRY = ("dosbox -c 'mount c examples' -c 'mount d build-dos' -c 'path d:\\' -c c: "
+              "-c menu.bat", "c~z~", "   One coffee, coming up.")
+
+# DOSBox with no sound, as fast as it goes.
+DOSBOX_CONF = """[sdl]
+output=surface
+[cpu]
+cycles=max
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+tandy=off
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[midi]
+mpu401=none
+"""
 
 # Batch lines that the README and the man page give inside their sentences,
 # run as written under wine's cmd: (the line, files made first, standard
@@ -92,9 +169,15 @@ def readme():
 
 
 def readme_snippets():
-    """(kind, text) of each fenced block of README.md that names its kind."""
-    return [(kind, body) for kind, body in
+    """(kind, text) of each fenced block of README.md that names its kind;
+    a tcsh block is of the kind csh."""
+    return [("csh" if kind == "tcsh" else kind, body) for kind, body in
             re.findall(r"^```(\w+)\n(.*?)^```$", readme(), re.M | re.S)]
+
+
+def readme_command_lines():
+    """The lines of README.md's indented code blocks, unindented."""
+    return [line[4:] for line in readme().split("\n") if line.startswith("    ")]
 
 
 def readme_inline_code():
@@ -122,10 +205,17 @@ def unescape_roff(line):
 
 
 def kind_of(text):
+    if text.startswith("Usage: "):
+        return "text"
     if "errorlevel" in text:
         return "bat"
     if "$LASTEXITCODE" in text:
         return "powershell"
+    # Words of csh that fish has not, and fish's status variable.
+    if re.search(r"\b(onintr|breaksw|endsw|endif)\b", text):
+        return "csh"
+    if "$status" in text:
+        return "fish"
     return "sh"
 
 
@@ -171,6 +261,12 @@ def make_files(directory, files):
 def last_line(output):
     lines = output.rstrip("\n").split("\n")
     return lines[-1]
+
+
+def shell_missing(kind):
+    """Why the snippets of `kind` cannot run here, or None."""
+    shell = SHELLS[kind][0]
+    return None if shutil.which(shell) else "%s snippets not run: %s not found" % (kind, shell)
 
 
 def shell_env():
@@ -279,10 +375,12 @@ class Snippets(unittest.TestCase):
             self.assertIn("sh", [k for d, k, _ in self.snippets if d == doc],
                           "no shell snippet found in %s" % doc)
         for doc, kind, text in self.snippets:
-            self.assertIn(kind, ("sh", "bat", "powershell"), "%s: a %s block" % (doc, kind))
+            self.assertIn(kind, list(SHELLS) + ["bat", "powershell", "text"],
+                          "%s: a %s block" % (doc, kind))
             self.assertEqual(kind_of(text), kind, "%s: a %s block reads as %s:\n%s"
                              % (doc, kind, kind_of(text), text))
-            if kind != "powershell":
+            # The usage text is checked on its own, and PowerShell is not run.
+            if kind not in ("powershell", "text"):
                 self.assertTrue(self.runs_for(kind, text) or self.pane_runs_for(kind, text),
                                 "%s: no row for this snippet:\n%s" % (doc, text))
         for row in SNIPPET_RUNS:
@@ -298,18 +396,49 @@ class Snippets(unittest.TestCase):
         with tempfile.TemporaryDirectory() as cwd:
             # The first example runs murv from the source folder.
             os.symlink(os.path.dirname(MURV), os.path.join(cwd, "build"))
-            for doc, text, (_, _, data, status, last) in self.runs_of("sh"):
-                with self.subTest(doc=doc, snippet=text.split("\n")[0], input=data):
-                    got = run_until_done(["sh", "-c", text], data, cwd, shell_env())
-                    self.assertIsNotNone(got, "did not end:\n" + text)
-                    self.assertEqual(got[0], status, got[1][-300:])
-                    self.assertTrue(last_line(got[1]).endswith(last), got[1][-300:])
+            snippet = os.path.join(cwd, "snippet")
+            # fish makes its folders for settings and data even when it
+            # reads none: here, not in the user's home.
+            env = dict(shell_env(), HOME=cwd, XDG_CONFIG_HOME=cwd, XDG_DATA_HOME=cwd,
+                       XDG_CACHE_HOME=cwd)
+            for kind in SHELLS:
+                with self.subTest(kind=kind):
+                    if shell_missing(kind):
+                        self.skipTest(shell_missing(kind))
+                    for doc, text, (_, _, data, status, last) in self.runs_of(kind):
+                        with self.subTest(doc=doc, snippet=text.split("\n")[0], input=data):
+                            with open(snippet, "w") as f:
+                                f.write(text)
+                            got = run_until_done(SHELLS[kind] + [snippet], data, cwd, env)
+                            self.assertIsNotNone(got, "did not end:\n" + text)
+                            self.assertEqual(got[0], status, got[1][-300:])
+                            self.assertTrue(last_line(got[1]).endswith(last), got[1][-300:])
+
+    def test_usage_text_shown_as_murv_prints_it(self):
+        printed = subprocess.run([MURV], capture_output=True, check=True).stdout.decode()
+        for doc in ("README.md", "murv.1"):
+            with self.subTest(doc=doc):
+                shown = [t for d, k, t in self.snippets if d == doc and k == "text"]
+                self.assertEqual(shown, [printed])
+        # mandoc keeps the blanks where its output can hold them (a terminal
+        # shows none at a line's end), each line of the display indented by
+        # a tab in markdown.
+        if shutil.which("mandoc") is None:
+            self.skipTest("mandoc not found")
+        rendered = subprocess.run(["mandoc", "-Tmarkdown", os.path.join(SOURCE, "src", "murv.1")],
+                                  capture_output=True, text=True, check=True).stdout
+        shown = "".join("\t" + line + "\n" for line in printed.splitlines())
+        at = rendered.find("\tUsage:")
+        self.assertTrue(shown in rendered, "mandoc -Tmarkdown shows:\n" + rendered[at:at + 200])
 
     def test_inline_commands(self):
         inline = readme_inline_code()
-        for command, files, data, statuses, output, left in INLINE_RUNS:
+        man = man_inline_code()
+        for command, files, data, statuses, output, left, in_man in INLINE_RUNS:
             with self.subTest(command=command):
                 self.assertIn(command, inline, "not in the README as written")
+                if in_man:
+                    self.assertIn(command, man, "not in the man page as written")
                 with tempfile.TemporaryDirectory() as cwd:
                     make_files(cwd, files)
                     noted = os.path.join(cwd, "statuses")
@@ -451,6 +580,90 @@ class Panes(PaneCase):
                     self.tearDown()
                     self.setUp()
 
+    def test_status_of_ctrl_c_at_each_shell_prompt(self):
+        # Typed at the prompt, with the status written after murv on the
+        # same line: Ctrl-C stops the rest of that line, and the next line
+        # reads the status.
+        for shell, variable, status in INTERRUPTED:
+            with self.subTest(shell=shell.split()[0]), self.fresh_pane():
+                if shutil.which(shell.split()[0]) is None:
+                    self.skipTest("%s not found" % shell.split()[0])
+                mark = "mark%d" % time.monotonic_ns()
+                # No start-up file of the user's, and no history left behind.
+                tmux("new-session", "-d", "-x", "80", "-y", "24", "env -u ENV HOME=%s "
+                     "XDG_CONFIG_HOME=%s XDG_DATA_HOME=%s XDG_CACHE_HOME=%s PS1='$ ' %s"
+                     % ((shlex.quote(self.dir),) * 4 + (shell,)))
+                terminal_test.JobControl.shell("cd %s" % shlex.quote(self.dir))
+                terminal_test.JobControl.shell("%s '5;1' Y N %s; echo %s > rest"
+                                 % (shlex.quote(MURV), mark, variable))
+                pids = []
+                self.assertTrue(wait_for(lambda: pids.extend(terminal_test.JobControl.pgrep(mark)) or pids))
+                self.assertTrue(wait_for(lambda: state(pids[0]) == ("S", True)),
+                                "murv not waiting at the terminal: %s" % (state(pids[0]),))
+                tmux("send-keys", "C-c")
+                self.assertTrue(wait_for(lambda: not terminal_test.JobControl.pgrep(mark)))
+                terminal_test.JobControl.shell("echo %s > status; touch done" % variable)
+                self.assertEqual(self.result("status").strip(), status)
+                self.assertFalse(os.path.exists(os.path.join(self.dir, "rest")),
+                                 "the rest of the line ran")
+
+    def test_csh_snippets_stopped_by_ctrl_c(self):
+        # The script goes on at its onintr label. The pane's shell traps INT
+        # so that it outlives the script and notes how the script ended.
+        if shell_missing("csh"):
+            self.skipTest(shell_missing("csh"))
+        snippets = [(doc, text) for doc, kind, text in
+                    [("README.md", k, t) for k, t in readme_snippets()] +
+                    [("murv.1", k, t) for k, t in man_snippets()] if kind == "csh"]
+        self.assertTrue(snippets, "no csh snippet")
+        for doc, text in snippets:
+            with self.subTest(doc=doc), self.fresh_pane():
+                row, col = (int(n) for n in re.search(r"murv '(\d+);(\d+)'", text).groups())
+                with open(os.path.join(self.dir, "snippet"), "w") as f:
+                    f.write(text)
+                self.start("PATH=%s:$PATH\ntrap : INT\n%s snippet\necho $? > status\n"
+                           "touch done" % (shlex.quote(os.path.dirname(MURV)),
+                                           " ".join(SHELLS["csh"])))
+                self.assertTrue(wait_for(lambda: self.cursor() == (col - 1, row - 1)),
+                                "question not asked")
+                tmux("send-keys", "C-c")
+                self.assertEqual(self.result("status"), "1\n")
+                lines = tmux("capture-pane", "-p").rstrip("\n").split("\n")
+                self.assertEqual(lines[-1], "stopped")
+
+    def test_tries_under_wine(self):
+        # As a person runs them from the source folder, with the windows
+        # suite's prefix.
+        wine_or_skip(self)
+        batch = {text for kind, text in readme_snippets() if kind == "bat"}
+        for command, saved, cursor, key, last in WINE_TRIES:
+            with self.subTest(command=command), self.fresh_pane():
+                self.assertIn(command, readme_command_lines(), "not in the README as written")
+                os.symlink(WINDOWS_BUILD, os.path.join(self.dir, "build-windows"))
+                os.mkdir(os.path.join(self.dir, "examples"))
+                shutil.copy(os.path.join(SOURCE, "examples", "menu.bat"),
+                            os.path.join(self.dir, "examples"))
+                if saved:
+                    name, words = saved
+                    make_files(self.dir, {name: next(t for t in batch if words in t)})
+                exports = "".join("export %s=%s\n" % (k, shlex.quote(WINE_ENV[k]))
+                                  for k in ("WINEDEBUG", "WINEDLLOVERRIDES", "WINEPREFIX"))
+                self.start("clear\n%s%s\ntouch done" % (exports, command))
+                done = os.path.join(self.dir, "done")
+                wait_for(lambda: self.cursor() == cursor or os.path.exists(done), 90)
+                self.assertEqual(self.cursor(), cursor, "screen:\n" + tmux("capture-pane", "-p"))
+                self.assertTrue(wait_for(pane_reads_keys_one_by_one, 90),
+                                "the console reads no keys")
+                # The question stands around the cursor, its field in brackets.
+                line = tmux("capture-pane", "-p").split("\n")[cursor[1]]
+                self.assertTrue("[" in line[:cursor[0]] and "]" in line[cursor[0]:],
+                                "no question at the cursor: %r" % line)
+                tmux("send-keys", "-l", key)
+                tmux("send-keys", "Enter")
+                self.assertTrue(wait_for(lambda: os.path.exists(done), 90), "did not end")
+                screen = tmux("capture-pane", "-p").rstrip("\n").split("\n")
+                self.assertEqual(screen[-1], last, "\n".join(screen))
+
     def test_make_demo_stopped_by_ctrl_c(self):
         # The pane's shell traps INT so that it outlives make and reports
         # how make ended: stopped, with nothing printed after it. Mostly by
@@ -466,6 +679,44 @@ class Panes(PaneCase):
         screen = tmux("capture-pane", "-p")
         self.assertIn(status, ("130\n", "2\n"), screen)
         self.assertNotIn("exited with status", screen)
+
+
+class DosBox(unittest.TestCase):
+    def test_menu_tried_in_dosbox(self):
+        # Without a window; the keys typed are put in the keyboard buffer
+        # before the command's own commands run.
+        if shutil.which("dosbox") is None:
+            self.skipTest("dosbox not found")
+        helpers = [os.path.join(DOS_BUILD, n + ".com") for n in ("murv", "stuff", "cursor")]
+        for path in helpers:
+            if not os.path.exists(path):
+                self.skipTest("%s not built (the dos suite builds it)" % path)
+        command, keys, words = DOSBOX_TRY
+        self.assertIn(command, readme_command_lines(), "not in the README as written")
+        args = shlex.split(command)
+        self.assertEqual(args[0], "dosbox")
+        with tempfile.TemporaryDirectory() as cwd:
+            for name in ("examples", "build-dos", "helpers"):
+                os.mkdir(os.path.join(cwd, name))
+            shutil.copy(os.path.join(SOURCE, "examples", "menu.bat"),
+                        os.path.join(cwd, "examples"))
+            shutil.copy(helpers[0], os.path.join(cwd, "build-dos"))
+            for path in helpers[1:]:
+                shutil.copy(path, os.path.join(cwd, "helpers"))
+            make_files(cwd, {
+                "examples/Z.BAT": "e:\\cursor 1 1 2000 > e:\\SCREEN.TXT\r\nexit\r\n",
+                "dosbox.conf": DOSBOX_CONF + "[autoexec]\nmount e %s\ne:\\stuff %s\n"
+                % (os.path.join(cwd, "helpers"), keys)})
+            env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
+                       HOME=cwd)
+            dosbox = subprocess.run(["dosbox", "-conf", "dosbox.conf"] + args[1:], cwd=cwd,
+                                    env=env, capture_output=True, timeout=DEADLINE)
+            self.assertEqual(dosbox.returncode, 0, dosbox.stdout[-300:])
+            with open(os.path.join(cwd, "helpers", "SCREEN.TXT"), "rb") as f:
+                # The cursor's place, then the screen's characters.
+                dump = f.read().split(b" ", 1)[1].rstrip(b"\r\n")
+            screen = [dump[r:r + 80].rstrip().decode() for r in range(0, len(dump), 80)]
+            self.assertIn(words, screen, "\n".join(screen))
 
 
 class Menus(unittest.TestCase):
@@ -508,4 +759,4 @@ class Menus(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)

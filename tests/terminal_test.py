@@ -14,6 +14,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 import unittest
 
@@ -45,6 +46,17 @@ def tmux(*args):
     if p.returncode != 0:
         raise RuntimeError("tmux %s: %s" % (args[0], p.stderr.strip()))
     return p.stdout
+
+
+def pane_reads_keys_one_by_one():
+    """Whether the current pane's terminal is out of canonical mode, as
+    wine's console leaves it once a program first reads from it."""
+    fd = os.open(tmux("display", "-p", "#{pane_tty}").strip(),
+                 os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+    try:
+        return not termios.tcgetattr(fd)[3] & termios.ICANON
+    finally:
+        os.close(fd)
 
 
 class PaneCase(unittest.TestCase):

@@ -15,11 +15,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import termios
 import unittest
 
 from harness import MINGW_CC, build_probe, fixed_address_layout, wait_for, windows_path
-from terminal_test import PaneCase, tmux
+from terminal_test import PaneCase, pane_reads_keys_one_by_one, tmux
 
 # wine's start-up is slow, and slower on a loaded machine.
 DEADLINE = 90
@@ -52,12 +51,7 @@ class WinePane(PaneCase):
         canonical mode, as it does when a program first reads from it. Keys
         typed before that are echoed by the terminal, and Enter reaches the
         console as a line feed, which does not end the line."""
-        fd = os.open(tmux("display", "-p", "#{pane_tty}").strip(),
-                     os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
-        try:
-            return not termios.tcgetattr(fd)[3] & termios.ICANON
-        finally:
-            os.close(fd)
+        return pane_reads_keys_one_by_one()
 
     def ask(self, command, cursor, typed, status):
         """Runs `command` in a cleared pane; once the cursor stands at
