@@ -2,8 +2,10 @@
 // API, the cursor moved directly where the position is plain.
 
 #include "console.h"
+#include "console-win32.h"
 
 #include <cstdlib>
+#include <iterator>
 
 #include <windows.h>
 
@@ -116,7 +118,24 @@ void console_unread_byte()
 	}
 }
 
+unsigned reply_code_page()
+{
+	UINT cp = GetConsoleCP();
+	return cp != 0 ? cp : GetOEMCP();
+}
+
+// The ranges GetCPInfo gives, in pairs ended by two 0s; none for a code
+// page it does not know.
 lead_bytes console_lead_bytes()
 {
-	return {};
+	static byte_range ranges[MAX_LEADBYTES / 2];
+	CPINFO info;
+	if (!GetCPInfo(reply_code_page(), &info))
+		return {};
+	size_t n = 0;
+	while (n < std::size(ranges) && info.LeadByte[2 * n] != 0) {
+		ranges[n] = {info.LeadByte[2 * n], info.LeadByte[2 * n + 1]};
+		n++;
+	}
+	return {ranges, n};
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "command_tail.h"
+#include "console-win32.h"
 #include "start.h"
 
 namespace {
@@ -136,11 +137,7 @@ extern "C" [[noreturn]] void start_c()
 	size_t size = encode_tail(skip_program_name(GetCommandLineW()));
 	int argc = 1 + split_command_tail({tail, size}, split, std::span(args).subspan(1), {});
 
-	// Replies come in the console's input code page; with no console, in
-	// the OEM code page that cmd writes to pipes and files.
-	UINT cp = GetConsoleCP();
-	if (cp == 0)
-		cp = GetOEMCP();
+	UINT cp = reply_code_page();
 	char *out = converted;
 	for (int i = 1; i < argc; i++)
 		args[i] = convert_arg(args[i], cp, i > 1, out, converted + sizeof converted);

@@ -2,11 +2,12 @@
 answers: the command line is split by the rule murv.com uses, and an answer
 is compared with the reply in the code page the reply comes in (with no
 console, the OEM code page, which wine takes from the locale: C and en_US
-437, de_DE 850, ru_RU 866). Then with the standard input and output a
-Windows program may be given: a Windows pipe, which reports its end as a
-failed read, outputs that take nothing, and output longer than one write;
-and in a console's multi-byte code page (UTF-8, 932), which wine lets a
-program set on a pseudo-terminal.
+437, de_DE 850, ru_RU 866, ja_JP 932, zh_CN 936, ko_KR 949, zh_TW 950).
+Then with the standard input and output a Windows program may be given: a
+Windows pipe, which reports its end as a failed read, outputs that take
+nothing, and output longer than one write; and in a console's multi-byte
+code page (UTF-8, 932, 936, 949, 950), which wine lets a program set on a
+pseudo-terminal.
 
 usage: wine_command_line_test.py MURV_EXE
 Run by windows_test.sh, with WINEPREFIX set and wine's services running.
@@ -110,6 +111,14 @@ class Batch(Case):
             ("ru_RU.UTF-8", b"\xa4\xa0 \xad\xa5\xe2", b"\xad\xa5\xe2\r\n", 2),
             ("ru_RU.UTF-8", b"\xa4\xa0 \xad\xa5\xe2", b"\x84\x80\r\n", 0),
             ("de_DE.UTF-8", b"\xe4 \x9d", b"\x9d\r\n", 2),
+            # A double-byte OEM code page: the byte after a lead byte is
+            # compared exactly, letter or not (ア 83 41 is not ヂ 83 61,
+            # nor クイ ハイ; 圓 88 41, 갂 81 41 and 人 A4 48 likewise).
+            ("ja_JP.UTF-8", b"\x83\x61 \x83\x41", b"\x83\x41\r\n", 2),
+            ("ja_JP.UTF-8", b"\x83\x6e\x83\x43", b"\x83\x4e\x83\x43\r\n", 0),
+            ("zh_CN.UTF-8", b"\x88\x61 \x88\x41", b"\x88\x41\r\n", 2),
+            ("ko_KR.UTF-8", b"\x81\x61 \x81\x41", b"\x81\x41\r\n", 2),
+            ("zh_TW.UTF-8", b"\xa4\x68 \xa4\x48", b"\xa4\x48\r\n", 2),
         ]
         exe = windows_path(EXE).encode()
         for locale, answers, reply, status in cases:
@@ -248,7 +257,7 @@ class Handles(Case):
     def test_answers_in_a_multi_byte_console_code_page(self):
         # (console code page, answers, reply, status): an answer outside
         # ASCII matches the reply's bytes in the code page, ASCII ones fold
-        # as before. wine offers 65001 and 932, not 54936.
+        # as before. wine offers 65001, 932, 936, 949 and 950, not 54936.
         cases = [
             (65001, "é √ 😀 y", b"\xc3\xa9\n", 1),
             (65001, "é √ 😀 y", b"\xe2\x88\x9a\r\n", 2),
@@ -265,6 +274,36 @@ class Handles(Case):
             (932, "あ ｱ é y", b"e\n", 0),
             (932, "あ ｱ é y", b"?\n", 0),
             (932, "あ ｱ é y", b"y\n", 4),
+            # In a double-byte code page a trail byte may be an ASCII
+            # letter's, and is compared exactly: ア is 83 41, ヂ 83 61, イ
+            # 83 43, ク 83 4E and ハ 83 6E; 錣 E8 43 and 鐵 E8 63 in the
+            # second lead range. Between the ranges ｱ B1 is one byte.
+            (932, "ヂ ア y", b"\x83\x41\n", 2),
+            (932, "ヂ ア y", b"\x83\x61\n", 1),
+            (932, "ヂ ア y", b"Y\n", 3),
+            (932, "ハイ", b"\x83\x4e\x83\x43\n", 0),
+            (932, "鐵 錣", b"\xe8\x43\n", 2),
+            (932, "ｱa", b"\xb1A\n", 1),
+            # 936: 圓 88 41, 坅 88 61, 圖 88 44, 坉 88 64.
+            (936, "坅 圓 y", b"\x88\x41\n", 2),
+            (936, "坅 圓 y", b"\x88\x61\n", 1),
+            (936, "坅 圓 y", b"Y\n", 3),
+            (936, "坉圓", b"\x88\x44\x88\x41\n", 0),
+            # 949: 갂 81 41, 갵 81 61, 갃 81 42, 갶 81 62.
+            (949, "갵 갂 y", b"\x81\x41\n", 2),
+            (949, "갵 갂 y", b"\x81\x61\n", 1),
+            (949, "갵 갂 y", b"Y\n", 3),
+            (949, "갶갂", b"\x81\x42\x81\x41\n", 0),
+            # 950: 人 A4 48, 士 A4 68, 入 A4 4A, 大 A4 6A.
+            (950, "士 人 y", b"\xa4\x48\n", 2),
+            (950, "士 人 y", b"\xa4\x68\n", 1),
+            (950, "士 人 y", b"Y\n", 3),
+            (950, "大人", b"\xa4\x4a\xa4\x48\n", 0),
+            # 1361 has three lead ranges: 揀 E0 61, 珂 E0 41 in the third.
+            (1361, "揀 珂", b"\xe0\x41\n", 2),
+            # 437 has no lead bytes: 83 is â, and the letter after it folds.
+            (437, "âa", b"\x83\x41\n", 1),
+            (437, "âA", b"\x83\x61\n", 1),
         ]
         for code_page, answers, reply, status in cases:
             with self.subTest(code_page=code_page, answers=answers, reply=reply):

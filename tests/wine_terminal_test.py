@@ -188,6 +188,10 @@ class CodePage(WinePane):
             ("437", "Oui Non Déjà", "déjà", "3"),
             ("866", "да нет", "нет", "2"),
             ("850", "õ", "õ", "1"),
+            # A double-byte character whose trail byte is a letter's: ア
+            # 83 41 is not ヂ 83 61, nor クイ ハイ.
+            ("932", "ヂ ア", "ア", "2"),
+            ("932", "ハイ", "クイ", "0"),
             # Not in the code page: no stand-in character may match.
             ("437", "нет", "нет", "0"),
             ("437", "Dĕjŏ", "D?j?", "0"),
