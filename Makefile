@@ -65,7 +65,7 @@ package: all
 # Installs the package, runs murv and man from it, runs lintian, purges it.
 # Needs root.
 package-test: package
-	sh tests/package_test.sh install $(BUILD)/murv_*.deb
+	sh tests/builds/package_test.sh install $(BUILD)/murv_*.deb
 
 # murv.exe for Windows, cross-built with mingw-w64.
 windows:
@@ -112,7 +112,7 @@ dos-package: dos
 # Builds the last commit twice, in two folders under build-rebuild, and
 # compares every artifact byte for byte (needs every platform's tools).
 rebuild-test:
-	sh tests/rebuild_test.sh . build-rebuild
+	sh tests/builds/rebuild_test.sh . build-rebuild
 
 # The end-to-end and fault suites under valgrind's memcheck, on a dynamic
 # C-library build.
@@ -122,14 +122,14 @@ valgrind:
 	ctest --test-dir build-valgrind -L valgrind --output-on-failure --parallel $(JOBS)
 
 # Fuzzes the reader and the matcher for FUZZ_SECONDS, from the seeds in
-# tests/fuzz_corpus; new finds go to build-fuzz/corpus.
+# tests/unit/fuzz_corpus; new finds go to build-fuzz/corpus.
 fuzz: export CXX = clang++
 fuzz:
 	$(call configure,build-fuzz,-DMURV_FUZZ=ON -DMURV_LIBC=ON -DMURV_STATIC=OFF)
 	cmake --build build-fuzz --target murv_fuzz
 	mkdir -p build-fuzz/corpus
 	build-fuzz/tests/murv_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-		build-fuzz/corpus tests/fuzz_corpus
+		build-fuzz/corpus tests/unit/fuzz_corpus
 
 clean:
 	rm -rf $(BUILD) build build-sanitize build-valgrind build-fuzz build-windows build-dos \

@@ -61,7 +61,7 @@ endfunction()
 
 murv_dos_program(murv ${murv_sources} src/console-dos.cc src/position.cc)
 
-# Helpers for the DOS tests, built by tests/dos_test.py; those that run
+# Helpers for the DOS tests, built by tests/dos/dos_test.py; those that run
 # MURV.COM themselves share exec.cc.
 set(murv_dos_exec_helpers tail twice)
 foreach(helper cursor screen stuff ${murv_dos_exec_helpers})

@@ -18,6 +18,7 @@ and the man page's footer the version of CMakeLists.txt's project().
 usage: docs_test.py SOURCE_DIR MURV WINDOWS_BUILD_DIR DOS_BUILD_DIR
 """
 
+import fnmatch
 import glob
 import os
 import re
@@ -500,18 +501,28 @@ class Snippets(unittest.TestCase):
 
 
 class Layout(unittest.TestCase):
-    def test_layout_names_every_source_file_and_only_files_there(self):
+    def test_layout_names_every_file_and_only_files_there(self):
         text = readme()
         layout = text[text.index("## Layout"):]
         layout = layout[:layout.find("\n## ", 1) % (len(layout) + 1)]
-        names = re.findall(r"`([^`]+)`", layout)
+        names = [n for n in re.findall(r"`([^`]+)`", layout) if "." in n or "/" in n]
         for name in names:
-            if "." in name or "/" in name:
-                with self.subTest(name=name):
-                    self.assertTrue(any(glob.glob(os.path.join(SOURCE, d, name))
-                                        for d in ("", "src", "tests")), "no such file")
+            with self.subTest(name=name):
+                self.assertTrue(any(glob.glob(os.path.join(SOURCE, d, name))
+                                    for d in ("", "src")), "no such file")
         self.assertEqual(sorted(set(os.listdir(os.path.join(SOURCE, "src"))) - set(names)), [],
                          "files of src/ that the Layout does not name")
+        # Every file of tests/ is named, or lies under a folder below it or
+        # matches a pattern that is; the fuzz seeds go by their folder.
+        tests = [os.path.relpath(os.path.join(d, f), SOURCE)
+                 for d, dirs, files in os.walk(os.path.join(SOURCE, "tests"))
+                 if "__pycache__" not in d for f in files]
+        def named(f, n):
+            if n.endswith("/"):
+                return n.count("/") > 2 and f.startswith(n)
+            return fnmatch.fnmatch(f, n) if "*" in n else f == n
+        unnamed = [f for f in tests if not any(named(f, n) for n in names)]
+        self.assertEqual(unnamed, [], "files of tests/ that the Layout does not name")
 
 
 class ManPage(unittest.TestCase):

@@ -17,11 +17,12 @@ mkdir -p "$out"
 run_copy() {
 	build=$out/copy$1/windows log=$out/round$2-copy$1
 	failed=
-	sh "$src/tests/windows_test.sh" "$src" "$build" -DMURV_WERROR=ON >"$log.windows" 2>&1 ||
+	sh "$src/tests/wine/windows_test.sh" "$src" "$build" -DMURV_WERROR=ON >"$log.windows" 2>&1 ||
 		failed="$failed windows"
-	python3 "$src/tests/wine_terminal_test.py" "$build/murv.exe" >"$log.wine_terminal" 2>&1 ||
+	python3 "$src/tests/wine/wine_terminal_test.py" "$build/murv.exe" >"$log.wine_terminal" 2>&1 ||
 		failed="$failed wine_terminal"
-	python3 "$src/tests/docs_test.py" "$src" "$murv" "$build" >"$log.docs" 2>&1 ||
+	python3 "$src/tests/suites/docs_test.py" "$src" "$murv" "$build" "$out/copy$1/dos" \
+		>"$log.docs" 2>&1 ||
 		failed="$failed docs"
 	if [ -n "$failed" ]; then
 		echo "round $2, copy $1 failed:$failed (logs: $log.*)" >"$log.failed"

@@ -21,6 +21,8 @@ import time
 import unittest
 import zipfile
 
+# The helpers shared with the suites over a built murv.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "suites"))
 from harness import REPLIES as SHARED_REPLIES
 
 SOURCE, BUILD = sys.argv[1], sys.argv[2]

@@ -47,8 +47,8 @@ wineserver -p
 trap 'wineserver -k; wineserver -w' EXIT
 wine cmd /c exit >/dev/null 2>&1
 
-python3 "$src/tests/end_to_end_test.py" --windows wine "$build/murv.exe"
-python3 "$src/tests/wine_command_line_test.py" "$build/murv.exe"
+python3 "$src/tests/suites/end_to_end_test.py" --windows wine "$build/murv.exe"
+python3 "$src/tests/wine/wine_command_line_test.py" "$build/murv.exe"
 
 fail=0
 menu=$(winepath -w "$src/examples/menu.bat")

@@ -215,7 +215,7 @@ class Terminal(unittest.TestCase):
 
 @unittest.skipIf(WINDOWS or len(MURV) != 1, "the menu runs murv as one program")
 class Menu(unittest.TestCase):
-    MENU = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples", "menu.sh")
+    MENU = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "menu.sh")
 
     def test_menu_ends_when_its_input_does(self):
         # (standard input, the menu's exit status, its last line)

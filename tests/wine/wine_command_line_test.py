@@ -22,6 +22,8 @@ import tempfile
 import threading
 import unittest
 
+# The helpers shared with the suites over a built murv.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "suites"))
 from harness import DEADLINE, build_probe, file_holding, pipe_holding, windows_path
 
 EXE = os.path.abspath(sys.argv[1])

@@ -45,5 +45,5 @@ echo 'int main() {}' | "$triple-g++" -static -x c++ -o "$build/probe" -
 [ "$(machine "$build/murv")" = "$(machine "$build/probe")" ] ||
 	{ echo "$build/murv is not a program for $name:" $(machine "$build/murv"); exit 1; }
 
-python3 "$src/tests/end_to_end_test.py" "$qemu" "$build/murv"
-python3 "$src/tests/fault_test.py" "$qemu" "$build/murv"
+python3 "$src/tests/suites/end_to_end_test.py" "$qemu" "$build/murv"
+python3 "$src/tests/suites/fault_test.py" "$qemu" "$build/murv"

@@ -17,6 +17,8 @@ import sys
 import tempfile
 import unittest
 
+# The helpers shared with the suites over a built murv.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "suites"))
 from harness import MINGW_CC, build_probe, fixed_address_layout, wait_for, windows_path
 from terminal_test import PaneCase, pane_reads_keys_one_by_one, tmux
 

@@ -202,9 +202,10 @@ def windows_path(path):
 
 
 def build_probe(name, directory):
-    """tests/NAME.c built with mingw-w64 as DIRECTORY/NAME.exe; its path."""
+    """tests/wine/NAME.c built with mingw-w64 as DIRECTORY/NAME.exe; its path."""
     exe = os.path.join(directory, name + ".exe")
     subprocess.run([MINGW_CC, "-O2", "-Wall", "-Wextra", "-pedantic", "-Werror", "-o", exe,
-                    os.path.join(os.path.dirname(os.path.abspath(__file__)), name + ".c")],
+                    os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine",
+                                 name + ".c")],
                    check=True)
     return exe
