@@ -32,8 +32,10 @@ std::string_view value_of(const char *const *environment, std::string_view name)
 {
 	for (; *environment; environment++) {
 		std::string_view entry = *environment;
-		if (entry.size() > name.size() && entry.starts_with(name) &&
-		    entry[name.size()] == '=') {
+		// Compared in place: starts_with would bring in substr's check,
+		// whose exception no freestanding build can throw.
+		if (entry.size() > name.size() && entry[name.size()] == '=' &&
+		    std::string_view(entry.data(), name.size()) == name) {
 			entry.remove_prefix(name.size() + 1);
 			return entry;
 		}
