@@ -71,5 +71,5 @@ void console_unread_byte()
 // The start code fetched them for the command tail.
 lead_bytes console_lead_bytes()
 {
-	return dos_lead_bytes;
+	return dos_lead_bytes();
 }

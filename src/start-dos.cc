@@ -9,7 +9,8 @@
 #include "start.h"
 #include "syscall-dos.h"
 
-lead_bytes dos_lead_bytes;
+byte_range dos_leads[8];
+unsigned short dos_lead_count;
 
 extern "C" {
 // From the linker script.
@@ -21,10 +22,7 @@ extern const unsigned char psp_command_tail[]; // a length byte, the text, CR
 	// which takes no room in the file.
 	static char storage[128];
 	static char *argv[66];
-	// Shift_JIS has two ranges and Johab three: eight is room to spare,
-	// and every range costs each byte of the tail and the reply a test.
-	static byte_range leads[8];
-	dos_lead_bytes = {leads, dos::dbcs_lead_bytes(leads)};
+	dos_lead_count = dos::dbcs_lead_bytes(dos_leads);
 	argv[0] = const_cast<char *>("murv");
 	const char *text = reinterpret_cast<const char *>(psp_command_tail + 1);
 	size_t length = 0;
@@ -32,7 +30,7 @@ extern const unsigned char psp_command_tail[]; // a length byte, the text, CR
 		length++;
 	std::string_view tail(text, length);
 	int argc = 1 + split_command_tail(tail, storage, std::span(argv).subspan(1),
-					      dos_lead_bytes);
+					      dos_lead_bytes());
 	dos::exit(static_cast<unsigned char>(run_main(argc, argv)));
 }
 }

@@ -4,5 +4,13 @@
 
 #include "lead_bytes.h"
 
+// Shift_JIS has two ranges and Johab three: eight is room to spare, and
+// every range costs each byte of the tail and the reply a test.
+extern byte_range dos_leads[8];
+extern unsigned short dos_lead_count;
+
 /// The lead bytes of DOS's code page; none where DOS has no table.
-extern lead_bytes dos_lead_bytes;
+inline lead_bytes dos_lead_bytes()
+{
+	return {dos_leads, dos_lead_count};
+}
