@@ -10,7 +10,7 @@
 #include "syscall-dos.h"
 
 byte_range dos_leads[8];
-unsigned short dos_lead_count;
+size_t dos_lead_count;
 
 extern "C" {
 // From the linker script.

@@ -7,7 +7,7 @@
 // Shift_JIS has two ranges and Johab three: eight is room to spare, and
 // every range costs each byte of the tail and the reply a test.
 extern byte_range dos_leads[8];
-extern unsigned short dos_lead_count;
+extern size_t dos_lead_count;
 
 /// The lead bytes of DOS's code page; none where DOS has no table.
 inline lead_bytes dos_lead_bytes()

@@ -103,19 +103,19 @@ inline void seek_back_one(unsigned short handle)
 template <unsigned short n> inline unsigned short dbcs_lead_bytes(byte_range (&table)[n])
 {
 	static_assert(n > 0, "LOOP takes CX=0 for 65536");
-	unsigned short left = n, to = offset(table);
+	unsigned short count;
+	// With every register DOS may change named, `table`'s address can only
+	// be absolute or off EBP, which is back by the second LEA.
 	asm volatile("pushw %%ds\n"
 		     "pushw %%es\n"
 		     "pushl %%ebp\n"
-		     "pushw %%di\n"
-		     "pushw %%cx\n"
-		     "movw %%di, %%si\n"
+		     "leaw %[table], %%si\n"
 		     "movw $0x6300, %%ax\n"
 		     "int $0x21\n"
-		     "popw %%cx\n"
-		     "popw %%di\n"
 		     "popl %%ebp\n"
 		     "popw %%es\n"
+		     "leaw %[table], %%di\n"
+		     "movw %[n], %%cx\n"
 		     "testb %%al, %%al\n"
 		     "jnz 2f\n"
 		     "1:\n"
@@ -125,11 +125,13 @@ template <unsigned short n> inline unsigned short dbcs_lead_bytes(byte_range (&t
 		     "stosw\n"
 		     "loop 1b\n"
 		     "2:\n"
-		     "popw %%ds"
-		     : "+c"(left), "+D"(to)
-		     :
-		     : "ax", "bx", "dx", "si", "cc", "memory");
-	return n - left;
+		     "popw %%ds\n"
+		     "negw %%cx\n"
+		     "addw %[n], %%cx"
+		     : "=c"(count), [table] "+m"(table)
+		     : [n] "i"(n)
+		     : "ax", "bx", "dx", "si", "di", "cc");
+	return count;
 }
 
 // The text screen as the BIOS data area at 0040h:0000h describes it.
