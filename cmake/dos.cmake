@@ -63,7 +63,7 @@ murv_dos_program(murv ${murv_sources} src/console-dos.cc src/position.cc)
 
 # Helpers for the DOS tests, built by tests/dos/dos_test.py; those that run
 # MURV.COM themselves share exec.cc.
-set(murv_dos_exec_helpers tail twice)
+set(murv_dos_exec_helpers tail twice dbcs)
 foreach(helper cursor screen stuff ${murv_dos_exec_helpers})
   set(sources tests/dos/${helper}.cc)
   if(helper IN_LIST murv_dos_exec_helpers)
@@ -72,7 +72,8 @@ foreach(helper cursor screen stuff ${murv_dos_exec_helpers})
   murv_dos_program(${helper} ${sources})
   set_target_properties(${helper}.elf PROPERTIES EXCLUDE_FROM_ALL ON)
 endforeach()
-add_custom_target(dos_helpers DEPENDS cursor.elf screen.elf stuff.elf tail.elf twice.elf)
+add_custom_target(dos_helpers DEPENDS cursor.elf screen.elf stuff.elf tail.elf twice.elf
+  dbcs.elf)
 
 # `make dos-package`: build-dos/murv.zip in the layout of a FreeDOS
 # package, with 8.3 names and DOS line ends. The example batch file goes

@@ -17,56 +17,53 @@ bool is_blank(char c)
 int split_command_tail(std::string_view tail, std::span<char> storage, std::span<char *> args,
 		       lead_bytes leads)
 {
-	size_t out = 0, i = 0;
+	const char *in = tail.data(), *const end = in + tail.size();
+	// The last byte of storage, kept for a terminator.
+	char *out = storage.data(), *const last = storage.empty() ? out : &storage.back();
 	int n = 0;
 	// Room for one more byte before the terminator.
 	auto put = [&](char c) __attribute__((always_inline)) {
-		if (out + 1 < storage.size())
-			storage[out++] = c;
+		if (out < last)
+			*out++ = c;
 	};
 	for (;;) {
-		while (i < tail.size() && is_blank(tail[i]))
-			i++;
-		if (i == tail.size() || static_cast<size_t>(n) + 1 >= args.size() ||
-		    out >= storage.size())
+		while (in != end && is_blank(*in))
+			in++;
+		if (in == end || static_cast<size_t>(n) + 1 >= args.size() || storage.empty() ||
+		    out > last)
 			break;
-		args[n++] = &storage[out];
+		args[n++] = out;
 		bool quoted = false;
-		while (i < tail.size() && (quoted || !is_blank(tail[i]))) {
-			if (is_lead(leads, static_cast<unsigned char>(tail[i])) &&
-			    i + 1 < tail.size()) {
-				put(tail[i++]);
-				put(tail[i++]);
-				continue;
-			}
-			if (tail[i] == '"') {
+		while (in != end && (quoted || !is_blank(*in))) {
+			char c = *in++;
+			if (is_lead(leads, static_cast<unsigned char>(c)) && in != end) {
+				// The trail byte, copied below as it is.
+				put(c);
+				c = *in++;
+			} else if (c == '"') {
 				// Inside quotes, "" is one literal quote and the run goes on.
-				if (quoted && i + 1 < tail.size() && tail[i + 1] == '"') {
-					put('"');
-					i += 2;
-				} else {
+				if (!quoted || in == end || *in != '"') {
 					quoted = !quoted;
-					i++;
+					continue;
 				}
-				continue;
+				in++;
+			} else if (c == '\\') {
+				size_t slashes = 1;
+				while (in != end && *in == '\\') {
+					slashes++;
+					in++;
+				}
+				bool before_quote = in != end && *in == '"';
+				for (size_t k = before_quote ? slashes / 2 : slashes; k > 0; k--)
+					put('\\');
+				// An even run leaves the quote to group; an odd one escapes it.
+				if (!before_quote || slashes % 2 == 0)
+					continue;
+				c = *in++;
 			}
-			size_t slashes = 0;
-			while (i + slashes < tail.size() && tail[i + slashes] == '\\')
-				slashes++;
-			if (slashes == 0) {
-				put(tail[i++]);
-				continue;
-			}
-			bool before_quote = i + slashes < tail.size() && tail[i + slashes] == '"';
-			for (size_t k = 0; k < (before_quote ? slashes / 2 : slashes); k++)
-				put('\\');
-			i += slashes;
-			if (before_quote && slashes % 2 == 1) {
-				put('"');
-				i++;
-			}
+			put(c);
 		}
-		storage[out++] = '\0';
+		*out++ = '\0';
 	}
 	if (static_cast<size_t>(n) < args.size())
 		args[n] = nullptr;

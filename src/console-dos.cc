@@ -4,6 +4,7 @@
 #include "console.h"
 
 #include "position.h"
+#include "start-dos.h"
 #include "syscall-dos.h"
 
 namespace {
@@ -67,7 +68,8 @@ void console_unread_byte()
 	dos::seek_back_one(stdin_handle);
 }
 
+// The start code fetched them for the command tail.
 lead_bytes console_lead_bytes()
 {
-	return {};
+	return dos_lead_bytes();
 }

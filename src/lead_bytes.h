@@ -14,10 +14,12 @@ struct byte_range {
 using lead_bytes = std::span<const byte_range>;
 
 /// Whether `c` starts a two-byte character.
-constexpr bool is_lead(lead_bytes leads, unsigned char c)
+// Inline and from the last range back: the shape that compiles smallest in
+// murv.com's real mode, where every 32-bit operand costs a byte.
+[[gnu::always_inline]] constexpr bool is_lead(lead_bytes leads, unsigned char c)
 {
-	for (byte_range r : leads)
-		if (c >= r.first && c <= r.last)
+	for (size_t k = leads.size(); k > 0; k--)
+		if (c >= leads[k - 1].first && c <= leads[k - 1].last)
 			return true;
 	return false;
 }

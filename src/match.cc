@@ -16,20 +16,19 @@ int match_reply(const char *reply, int length, std::span<const char *const> opti
 		// more than a short one.
 		const char *option = options[k];
 		int j = 0;
+		// A trail byte may lie among the ASCII letters, and is no letter: a
+		// lead byte and the one after it compare exactly, and so does a
+		// letter against a lead byte.
+		bool trail = false;
 		while (j < length && option[j] != '\0') {
 			auto r = static_cast<unsigned char>(reply[j]);
 			auto o = static_cast<unsigned char>(option[j]);
-			// A trail byte may lie among the ASCII letters, and is no letter:
-			// a lead byte and the one after it must both be the same.
-			bool pair = is_lead(leads, r) || is_lead(leads, o);
-			if (pair ? r != o : fold_upper(r) != fold_upper(o))
+			bool lead = !trail && is_lead(leads, r);
+			if (r != o && (trail || lead || fold_upper(r) != fold_upper(o) ||
+				       is_lead(leads, o)))
 				break;
+			trail = lead;
 			j++;
-			if (pair && j < length) {
-				if (reply[j] != option[j])
-					break;
-				j++;
-			}
 		}
 		if (j == length && option[j] == '\0')
 			return static_cast<int>(k) + 1;

@@ -3,9 +3,14 @@
 // the command tail into arguments and runs main; no C library, no global
 // constructors (the link refuses any).
 
+#include "start-dos.h"
+
 #include "command_tail.h"
 #include "start.h"
 #include "syscall-dos.h"
+
+byte_range dos_leads[8];
+size_t dos_lead_count;
 
 extern "C" {
 // From the linker script.
@@ -17,13 +22,15 @@ extern const unsigned char psp_command_tail[]; // a length byte, the text, CR
 	// which takes no room in the file.
 	static char storage[128];
 	static char *argv[66];
+	dos_lead_count = dos::dbcs_lead_bytes(dos_leads);
 	argv[0] = const_cast<char *>("murv");
 	const char *text = reinterpret_cast<const char *>(psp_command_tail + 1);
 	size_t length = 0;
 	while (length < psp_command_tail[0] && length < 127 && text[length] != '\r')
 		length++;
 	std::string_view tail(text, length);
-	int argc = 1 + split_command_tail(tail, storage, std::span(argv).subspan(1), {});
+	int argc = 1 + split_command_tail(tail, storage, std::span(argv).subspan(1),
+					      dos_lead_bytes());
 	dos::exit(static_cast<unsigned char>(run_main(argc, argv)));
 }
 }

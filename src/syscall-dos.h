@@ -5,6 +5,8 @@
 // every size fits in 16 bits.
 #pragma once
 
+#include "lead_bytes.h"
+
 namespace dos {
 
 struct regs {
@@ -88,6 +90,47 @@ inline void seek_back_one(unsigned short handle)
 		     :
 		     : "b"(handle)
 		     : "ax", "cx", "dx", "cc");
+}
+
+// AX=6300h: DOS's table of lead-byte ranges, which a 0,0 pair ends, copied
+// into `table` up to its size. Returns the number of ranges copied. DOS 4
+// and later answer AL=0 and DS:SI at the table, empty outside a double-byte
+// code page (so does DOSBox); AL=FFh, or DOS 2.25's AX=1, says the call is
+// unknown, and MS-DOS 3.3 returns AL=0 with DS:SI as they were: at `table`,
+// which must hold 0,0 on the way in. The call may destroy every register
+// but CS:IP and SS:SP, so `table` must be static, its address built into
+// the code, and DS (which the copy reads DOS's segment through), ES and BP
+// are put back after it.
+template <unsigned short n> inline unsigned short dbcs_lead_bytes(byte_range (&table)[n])
+{
+	static_assert(n > 0, "LOOP takes CX=0 for 65536");
+	unsigned short count;
+	asm volatile("pushw %%ds\n"
+		     "pushw %%es\n"
+		     "pushl %%ebp\n"
+		     "movw %[table], %%si\n"
+		     "movw $0x6300, %%ax\n"
+		     "int $0x21\n"
+		     "popl %%ebp\n"
+		     "popw %%es\n"
+		     "movw %[table], %%di\n"
+		     "movw %[n], %%cx\n"
+		     "testb %%al, %%al\n"
+		     "jnz 2f\n"
+		     "1:\n"
+		     "lodsw\n"
+		     "testw %%ax, %%ax\n"
+		     "jz 2f\n"
+		     "stosw\n"
+		     "loop 1b\n"
+		     "2:\n"
+		     "popw %%ds\n"
+		     "negw %%cx\n"
+		     "addw %[n], %%cx"
+		     : "=c"(count)
+		     : [table] "i"(table), [n] "i"(n)
+		     : "ax", "bx", "dx", "si", "di", "cc", "memory");
+	return count;
 }
 
 // The text screen as the BIOS data area at 0040h:0000h describes it.

@@ -3,7 +3,9 @@ DOS, through generated batch files: the bytes written, every status as the
 batch file sees it through `if errorlevel`, the cursor (moved through the
 BIOS on screens of three sizes, or by the sequence), typed keys, what two
 calls on one open file leave, command tails laid out byte by byte as a
-calling program may pass them, and examples/menu.bat; then the zip package.
+calling program may pass them, replies and tails in a double-byte code page
+with the lead bytes a DOS reports, and examples/menu.bat; then the zip
+package.
 
 usage: dos_test.py SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
 Exits with 77 (skipped) when dosbox or the 16-bit build is missing.
@@ -94,7 +96,7 @@ class Dos:
 
     def __init__(self):
         self.dir = tempfile.mkdtemp()
-        for com in ("murv", "cursor", "screen", "stuff", "tail", "twice"):
+        for com in ("murv", "cursor", "screen", "stuff", "tail", "twice", "dbcs"):
             shutil.copy(os.path.join(BUILD, com + ".com"), self.dir)
         shutil.copy(os.path.join(SOURCE, "examples", "menu.bat"), self.dir)
         self.lines = ["@echo off"]
@@ -227,6 +229,39 @@ TAILS = [
 ]
 
 
+# What int 21h AX=6300h answers, as dbcs.com's handler gives it: (AL, the
+# table's bytes, or None for DS:SI left as they were, as MS-DOS 3.3 does).
+# None: DOSBox's own answer, an empty table, with tail.com running murv.
+SHIFT_JIS = (0, b"\x81\x9f\xe0\xfc\0\0")
+# Ranges of control bytes, none in the tails and replies below, before
+# Shift_JIS's first range: murv.com keeps eight ranges.
+FILLER_RANGES = b"".join(bytes([k, k]) for k in range(1, 9))
+
+# Replies and answers in Shift_JIS, whose trail bytes may be ASCII letters
+# or a backslash: ア 83 41, ヂ 83 61, ハイ 83 6E 83 43, クイ 83 4E 83 43,
+# ソ 83 5C. (answer, tail text up to its CR, input, status)
+DBCS = [
+    (SHIFT_JIS, b" 1;1 \x83\x61 \x83\x41\r", b"\x83\x41\r\n", 2),
+    (SHIFT_JIS, b" 1;1 \x83\x6e\x83\x43 \x83\x4e\x83\x43\r", b"\x83\x4e\x83\x43\r\n", 2),
+    # ASCII letters still fold, beside a double-byte character too.
+    (SHIFT_JIS, b" 1;1 \x83\x41 Y N\r", b"n\r\n", 3),
+    (SHIFT_JIS, b" 1;1 A\x83\x61 A\x83\x41\r", b"a\x83\x41\r\n", 2),
+    # The trail byte of ソ is no backslash before the closing quote.
+    (SHIFT_JIS, b' 1;1 "\x83\x5c" N\r', b"n\r\n", 2),
+    (SHIFT_JIS, b' 1;1 "\x83\x5c" N\r', b"\x83\x5c\r\n", 1),
+    # No lead bytes: the bytes fold and split as single bytes.
+    (None, b" 1;1 \x83\x61 \x83\x41\r", b"\x83\x41\r\n", 1),
+    (None, b' 1;1 "\x83\x5c" N\r', b"n\r\n", 0),
+    # A DOS that does not know the call: AL=FFh whatever DS:SI hold, or
+    # AL=0 with DS:SI as they were.
+    ((0xff, SHIFT_JIS[1]), b" 1;1 \x83\x61 \x83\x41\r", b"\x83\x41\r\n", 1),
+    ((0, None), b" 1;1 \x83\x61 \x83\x41\r", b"\x83\x41\r\n", 1),
+    # 81-9F as the eighth range, then as the ninth, which is left out.
+    ((0, FILLER_RANGES[2:] + SHIFT_JIS[1]), b" 1;1 \x83\x61 \x83\x41\r", b"\x83\x41\r\n", 2),
+    ((0, FILLER_RANGES + SHIFT_JIS[1]), b" 1;1 \x83\x61 \x83\x41\r", b"\x83\x41\r\n", 1),
+]
+
+
 def command_tail(count, text):
     """The 128 bytes that tail.com hands DOS for one row of TAILS."""
     if count is None:
@@ -331,6 +366,18 @@ class InDosBox(unittest.TestCase):
             dos.file("TI%d.TXT" % i, data)
             add("tail TL%d.BIN < TI%d.TXT > TO%d.TXT" % (i, i, i))
             dos.lines += statuses("TS%d.TXT" % i, status)
+        for i, (answer, text, data, status) in enumerate(DBCS):
+            dos.file("DL%d.BIN" % i, command_tail(None, text))
+            dos.file("DI%d.TXT" % i, data)
+            if answer is None:
+                run = "tail"
+            else:
+                al, table = answer
+                run = "dbcs %d %s" % (al, "-" if table is None else "DT%d.BIN" % i)
+                if table is not None:
+                    dos.file("DT%d.BIN" % i, table)
+            add("%s DL%d.BIN < DI%d.TXT > DO%d.TXT" % (run, i, i, i))
+            dos.lines += statuses("DS%d.TXT" % i, status)
         for i, (pos, offset, _) in enumerate(OUTPUT_AT):
             dos.file("AL%d.BIN" % i, command_tail(None, b" %s Y\r" % pos.encode()))
             dos.file("A%d.TXT" % i, b"0123456789")
@@ -418,6 +465,12 @@ class InDosBox(unittest.TestCase):
             with self.subTest(count=count, text=text):
                 self.assertEqual(self.dos.read("TO%d.TXT" % i), out)
                 self.assertEqual(self.status("TS%d.TXT" % i), status)
+
+    def test_double_byte_characters_with_dos_lead_bytes(self):
+        for i, (answer, text, data, status) in enumerate(DBCS):
+            with self.subTest(answer=answer, text=text, input=data):
+                self.assertEqual(self.dos.read("DO%d.TXT" % i), b"\x1b[1;1f")
+                self.assertEqual(self.status("DS%d.TXT" % i), status)
 
     def test_output_to_a_file_open_at_an_offset(self):
         for i, (pos, offset, after) in enumerate(OUTPUT_AT):

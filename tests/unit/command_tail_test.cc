@@ -118,6 +118,8 @@ TEST(split_command_tail, what_does_not_fit_is_left_out)
 		// The storage exactly full, then a byte short.
 		{" ab cd", 8, 6, {"ab", "cd"}},
 		{" ab cd", 8, 5, {"ab", "c"}},
+		// Room for the terminator alone: the argument, empty.
+		{" ab cd", 8, 4, {"ab", ""}},
 		{" ab cd", 8, 3, {"ab"}},
 		{" \"a\"\"b\"", 8, 4, {"a\"b"}},
 		{" \"a\"\"b\"", 8, 3, {"a\""}},
