@@ -25,7 +25,7 @@ import zipfile
 
 # The helpers shared with the suites over a built murv.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "suites"))
-from harness import REPLIES as SHARED_REPLIES
+from harness import DOSBOX_CONF, REPLIES as SHARED_REPLIES
 
 SOURCE, BUILD = sys.argv[1], sys.argv[2]
 CMAKE_FLAGS = sys.argv[3:]
@@ -33,23 +33,6 @@ USAGE = (b"Usage: \r\n"
          b"murv row;col str1 str2 str3 ... \r\n"
          b"where  row;col - the cursor position.\r\n"
          b"Entering of strn gives errorlevel n, in any other case - errorlevel 0.\r\n")
-
-CONF = """[sdl]
-output=surface
-[cpu]
-cycles=max
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-tandy=off
-[sblaster]
-sbtype=none
-[gus]
-gus=false
-[midi]
-mpu401=none
-"""
 
 # COM1 as a null modem that dials the test, with no handshake bytes of its
 # own. DOSBox's UART holds one received byte; the rest wait in the socket
@@ -118,7 +101,7 @@ class Dos:
 
     def run(self):
         self.file("RUN.BAT", "\r\n".join(self.lines + [""]).encode())
-        conf = CONF
+        conf = DOSBOX_CONF
         if self.com1 is not None:
             self.server = socket.create_server(("127.0.0.1", 0))
             conf += NULL_MODEM % self.server.getsockname()[1]

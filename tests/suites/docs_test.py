@@ -31,7 +31,7 @@ import tempfile
 import time
 import unittest
 
-from harness import DEADLINE, file_holding, fixed_address_layout, rest_of, wait_for
+from harness import DEADLINE, DOSBOX_CONF, file_holding, fixed_address_layout, rest_of, wait_for
 import terminal_test
 from terminal_test import PaneCase, pane_reads_keys_one_by_one, state, tmux
 
@@ -131,24 +131,6 @@ WINE_TRIES = [
 # command, the keys with ~ for Enter, a line the screen shows)
 DOSBOX_TRY = ("dosbox -c 'mount c examples' -c 'mount d build-dos' -c 'path d:\\' -c c: "
               "-c menu.bat", "c~z~", "   One coffee, coming up.")
-
-# DOSBox with no sound, as fast as it goes.
-DOSBOX_CONF = """[sdl]
-output=surface
-[cpu]
-cycles=max
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-tandy=off
-[sblaster]
-sbtype=none
-[gus]
-gus=false
-[midi]
-mpu401=none
-"""
 
 # Batch lines that the README and the man page give inside their sentences,
 # run as written under wine's cmd: (the line, files made first, standard

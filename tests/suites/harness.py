@@ -2,8 +2,8 @@
 that hold given bytes, what a reader finds left in one, waits on what a
 process is doing (read from /proc), each with a deadline, never a sleep,
 faults made on purpose in murv's system calls, the wine suites' paths and
-helper programs, and the fixed address layout that wine's programs need to
-start every time."""
+helper programs, the fixed address layout that wine's programs need to
+start every time, and DOSBox's settings for the DOS and docs suites."""
 
 import ctypes
 import os
@@ -54,6 +54,24 @@ REPLIES = [
 # Linux's personality flag that starts programs at the addresses they were
 # linked for, unmoved by the kernel's randomizing.
 ADDR_NO_RANDOMIZE = 0x0040000
+
+# DOSBox with no sound, as fast as it goes.
+DOSBOX_CONF = """[sdl]
+output=surface
+[cpu]
+cycles=max
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+tandy=off
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[midi]
+mpu401=none
+"""
 
 
 def fixed_address_layout():
