@@ -10,10 +10,14 @@ set -eu
 src=$(realpath "$1")
 work=$(realpath -m "$2")
 
+# The other Linux architectures, as the Makefile names their make targets,
+# and the cross compilers of their GNU triples.
+cross=$(sed -n 's/^CROSS = //p' "$src/Makefile")
+[ -n "$cross" ] || { echo "no CROSS list in $src/Makefile"; exit 1; }
+compilers=$(for name in $cross; do sed -n "s/^triple_$name = \(.*\)/\1-g++/p" "$src/Makefile"; done)
+
 for tool in git make cmake cpack zip unzip mandoc dpkg-deb lintian x86_64-w64-mingw32-g++ \
-	aarch64-linux-gnu-g++ riscv64-linux-gnu-g++ i686-linux-gnu-g++ s390x-linux-gnu-g++ \
-	arm-linux-gnueabi-g++ arm-linux-gnueabihf-g++ mipsel-linux-gnu-g++ \
-	mips64el-linux-gnuabi64-g++ powerpc64le-linux-gnu-g++; do
+	$compilers; do
 	if ! command -v "$tool" >/dev/null; then
 		echo "rebuild tests skipped: $tool not found"
 		exit 77
@@ -25,8 +29,6 @@ commit=$(git -C "$src" rev-parse HEAD)
 unset MAKEFLAGS MFLAGS MAKELEVEL CXXFLAGS LDFLAGS CMAKE_FLAGS SOURCE_DATE_EPOCH
 rm -rf "$work"
 mkdir -p "$work"
-# The other Linux architectures, by the names of their make targets.
-cross="arm64 riscv64 i386 s390x armel armhf mipsel mips64el ppc64el"
 artifacts="build/murv build-g/murv build-windows/murv.exe build-dos/murv.com
 	build-windows/murv-*-win64.zip build-dos/murv.zip build/murv_*.deb"
 for name in $cross; do
