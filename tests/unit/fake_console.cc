@@ -3,7 +3,6 @@
 #include "fake_console.h"
 
 fake_input fake_stdin;
-lead_bytes fake_leads;
 
 void console_init() {}
 
@@ -39,7 +38,8 @@ void console_unread_byte()
 	}
 }
 
+// The matcher's callers here give it lead bytes of their own.
 lead_bytes console_lead_bytes()
 {
-	return fake_leads;
+	return {};
 }

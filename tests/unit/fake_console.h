@@ -19,6 +19,3 @@ struct fake_input {
 };
 
 extern fake_input fake_stdin;
-
-/// The lead bytes the fake console gives while a test runs.
-extern lead_bytes fake_leads;
