@@ -69,7 +69,7 @@ void console_unread_byte()
 }
 
 // The start code fetched them for the command tail.
-lead_bytes console_lead_bytes()
+lead_bytes console_lead_bytes(const char *const *)
 {
 	return dos_lead_bytes();
 }

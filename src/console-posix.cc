@@ -110,7 +110,7 @@ void console_unread_byte()
 	sys::seek_back_one(stdin_fd);
 }
 
-lead_bytes console_lead_bytes()
+lead_bytes console_lead_bytes(const char *const *environment)
 {
-	return codeset_lead_bytes(sys::environment());
+	return codeset_lead_bytes(environment);
 }

@@ -126,7 +126,7 @@ unsigned reply_code_page()
 
 // The ranges GetCPInfo gives, in pairs ended by two 0s; none for a code
 // page it does not know.
-lead_bytes console_lead_bytes()
+lead_bytes console_lead_bytes(const char *const *)
 {
 	static byte_range ranges[MAX_LEADBYTES / 2];
 	CPINFO info;

@@ -57,6 +57,6 @@ size_t console_read(input_kind kind, std::span<char> buf);
 void console_unread_byte();
 
 /// The lead bytes of the code page that replies and answers meet in: the
-/// locale's, the console's or DOS's; none where it has no double-byte
-/// characters.
-lead_bytes console_lead_bytes();
+/// locale's, which `environment` (main's third parameter) names, the
+/// console's or DOS's; none where it has no double-byte characters.
+lead_bytes console_lead_bytes(const char *const *environment);

@@ -42,7 +42,7 @@ void write_usage()
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char **argv, char **envp)
 {
 	console_init();
 
@@ -78,5 +78,5 @@ int main(int argc, char **argv)
 	// 7. The matched option's position is the status, compared in the code
 	// page the reply was typed in.
 	return match_reply(reply, length, {argv + 2, static_cast<size_t>(argc - 2)},
-			   console_lead_bytes());
+			   console_lead_bytes(envp));
 }

@@ -8,8 +8,9 @@ extern "C" [[noreturn, gnu::used]] void start_c(long *stack)
 {
 	int argc = static_cast<int>(stack[0]);
 	char **argv = reinterpret_cast<char **>(stack + 1);
-	sys::kernel::environment_block = argv + argc + 1;
-	sys::kernel::exit_group(run_main(argc, argv));
+	// The environment follows argv's null pointer: handed on, not kept,
+	// so that the program has no writable memory but its stack.
+	sys::kernel::exit_group(run_main(argc, argv, argv + argc + 1));
 }
 
 // The stack pointer points at argc; calls want it 16-byte aligned.

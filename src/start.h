@@ -3,5 +3,6 @@
 // that would need them run.
 #pragma once
 
-// main by its symbol: C++ lets no function call ::main by name.
-int run_main(int argc, char **argv) asm("main");
+// main by its symbol: C++ lets no function call ::main by name. Only a
+// POSIX system has an environment to give it.
+int run_main(int argc, char **argv, char **envp = nullptr) asm("main");

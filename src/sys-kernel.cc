@@ -56,11 +56,6 @@ terminal terminal_mode(int fd)
 	return t.lflag & kernel::icanon ? terminal::canonical : terminal::keys;
 }
 
-const char *const *environment()
-{
-	return kernel::environment_block;
-}
-
 void ignore_write_signals()
 {
 	const kernel::sigaction ignore = {kernel::sig_ign};

@@ -102,9 +102,6 @@ inline long poll(pollfd *p)
 #error "no system call table for this architecture: configure with -DMURV_LIBC=ON"
 #endif
 
-// The environment, after argv on the initial stack; the start code sets it.
-inline const char *const *environment_block;
-
 [[noreturn]] inline void exit_group(int status)
 {
 	for (;;)

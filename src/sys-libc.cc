@@ -17,8 +17,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-extern char **environ;
-
 namespace sys {
 
 namespace {
@@ -73,11 +71,6 @@ terminal terminal_mode(int fd)
 	if (tcgetattr(fd, &t) != 0)
 		return terminal::none;
 	return t.c_lflag & ICANON ? terminal::canonical : terminal::keys;
-}
-
-const char *const *environment()
-{
-	return environ;
 }
 
 void ignore_write_signals()

@@ -35,8 +35,6 @@ long poll(int fd, event what);
 long seek_back_one(int fd);
 /// Whether `fd` is a terminal, and whether it hands over whole lines.
 terminal terminal_mode(int fd);
-/// The environment the process started with, ended by a null pointer.
-const char *const *environment();
 /// The broken pipe (SIGPIPE) and file size limit (SIGXFSZ) signals, ignored,
 /// so that the writes they would stop fail instead.
 void ignore_write_signals();
