@@ -11,20 +11,55 @@
 namespace {
 
 constexpr byte_range shift_jis[] = {{0x81, 0x9f}, {0xe0, 0xfc}};
-// GB18030's four-byte characters are two such pairs.
-constexpr byte_range high_half[] = {{0x81, 0xfe}};
 constexpr byte_range johab[] = {{0x84, 0xd3}, {0xd8, 0xde}, {0xe0, 0xf9}};
 
-// Codeset names without '-' and '_', in upper case.
+// Codeset names without '-' and '_', in upper case: each one's names in
+// glibc, then Solaris's where it has its own.
 constexpr struct {
 	std::string_view name;
 	lead_bytes leads;
 } codesets[] = {
-	{"SJIS", shift_jis},       {"SHIFTJIS", shift_jis}, {"CP932", shift_jis},
-	{"WINDOWS31J", shift_jis}, {"GBK", high_half},      {"CP936", high_half},
-	{"GB18030", high_half},    {"BIG5", high_half},     {"BIG5HKSCS", high_half},
-	{"CP950", high_half},      {"CP949", high_half},    {"UHC", high_half},
+	{"SJIS", shift_jis},
+	{"SHIFTJIS", shift_jis},
+	{"MSKANJI", shift_jis},
+	{"CSSHIFTJIS", shift_jis},
+	{"PCK", shift_jis},
+	{"CP932", shift_jis},
+	{"WINDOWS31J", shift_jis},
+	{"MS932", shift_jis},
+	{"SJISOPEN", shift_jis},
+	{"SJISWIN", shift_jis},
+	{"CSWINDOWS31J", shift_jis},
+	{"SHIFTJISX0213", shift_jis},
+	{"GBK", high_half_leads},
+	{"CP936", high_half_leads},
+	{"MS936", high_half_leads},
+	{"WINDOWS936", high_half_leads},
+	{"GB13000", high_half_leads},
+	{"GB18030", high_half_leads},
+	{"BIG5", high_half_leads},
+	{"BIGFIVE", high_half_leads},
+	{"CNBIG5", high_half_leads},
+	{"CP950", high_half_leads},
+	{"BIG5HKSCS", high_half_leads},
+	{"BIG5HK", high_half_leads},
+	{"UHC", high_half_leads},
+	{"CP949", high_half_leads},
+	{"MSCP949", high_half_leads},
+	{"OSF100203B5", high_half_leads},
 	{"JOHAB", johab},
+	{"CP1361", johab},
+	{"MSCP1361", johab},
+};
+
+// Locales named without a codeset, and the codeset glibc gives each: Big5
+// and Big5-HKSCS. Its other such Chinese, Japanese and Korean ones are EUC.
+constexpr struct {
+	std::string_view name;
+	lead_bytes leads;
+} codeset_free[] = {
+	{"zh_TW", high_half_leads},
+	{"zh_HK", high_half_leads},
 };
 
 // The value of `name` in the environment; empty where it is unset.
@@ -43,6 +78,27 @@ std::string_view value_of(const char *const *environment, std::string_view name)
 	return {};
 }
 
+// `text` up to a modifier's '@'.
+std::string_view before_modifier(std::string_view text)
+{
+	size_t at = text.find('@');
+	return at == text.npos ? text : std::string_view(text.data(), at);
+}
+
+// Whether `given` is `name` in any case, with any '-' and '_' in it.
+bool spells(std::string_view given, std::string_view name)
+{
+	size_t n = 0;
+	for (char c : given) {
+		if (c == '-' || c == '_')
+			continue;
+		if (n == name.size() || fold_upper(static_cast<unsigned char>(c)) != name[n])
+			return false;
+		n++;
+	}
+	return n == name.size();
+}
+
 } // namespace
 
 lead_bytes codeset_lead_bytes(const char *const *environment)
@@ -54,25 +110,16 @@ lead_bytes codeset_lead_bytes(const char *const *environment)
 			break;
 	}
 	size_t dot = locale.find('.');
-	if (dot == locale.npos)
+	if (dot == locale.npos) {
+		for (const auto &c : codeset_free)
+			if (c.name == before_modifier(locale))
+				return c.leads;
 		return {};
-	locale.remove_prefix(dot + 1);
-
-	// The codeset, folded as it is compared: one longer than any name
-	// matches none.
-	char folded[12];
-	size_t n = 0;
-	for (char c : locale) {
-		if (c == '@')
-			break;
-		if (c == '-' || c == '_')
-			continue;
-		if (n == sizeof folded)
-			return {};
-		folded[n++] = static_cast<char>(fold_upper(static_cast<unsigned char>(c)));
 	}
+	locale.remove_prefix(dot + 1);
+	std::string_view codeset = before_modifier(locale);
 	for (const auto &c : codesets)
-		if (c.name == std::string_view(folded, n))
+		if (spells(codeset, c.name))
 			return c.leads;
 	return {};
 }

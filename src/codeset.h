@@ -8,5 +8,6 @@
 /// environ-style array, ended by a null pointer) selects for characters:
 /// the first non-empty of LC_ALL, LC_CTYPE and LANG, its codeset the text
 /// after '.' and before '@', named in any case, with or without '-' and
-/// '_'. None for a codeset without double-byte characters, or no locale.
+/// '_'; a name without one has the codeset glibc gives it. None for a
+/// codeset without double-byte characters, or no locale.
 lead_bytes codeset_lead_bytes(const char *const *environment);

@@ -13,6 +13,10 @@ struct byte_range {
 /// A code page's lead-byte ranges; none in a single-byte code page or UTF-8.
 using lead_bytes = std::span<const byte_range>;
 
+/// The lead bytes of GBK, GB18030, Big5 and UHC: the upper half but FF.
+/// GB18030's four-byte characters are two such pairs.
+inline constexpr byte_range high_half_leads[] = {{0x81, 0xfe}};
+
 /// Whether `c` starts a two-byte character.
 // Inline and from the last range back: the shape that compiles smallest in
 // murv.com's real mode, where every 32-bit operand costs a byte.

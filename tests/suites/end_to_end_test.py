@@ -9,8 +9,10 @@ COMMAND runs murv, for example build/murv or wine build-windows/murv.exe.
 import os
 import pty
 import select
+import shutil
 import subprocess
 import sys
+import tempfile
 import termios
 import tty
 import unittest
@@ -139,6 +141,78 @@ class Locales(unittest.TestCase):
                 fd = stdin_from("pipe", reply + b"\n")
                 got = run(["1;1"] + options, stdin=fd, env=dict(plain, **variables))
                 self.assertEqual(got, (status, esc(b"1;1"), b""))
+                os.close(fd)
+
+
+# The folder localedef reads its sources from, as glibc installs them.
+I18N = "/usr/share/i18n"
+
+
+@unittest.skipIf(WINDOWS, "a Windows program takes its code page from the console")
+class RealLocales(unittest.TestCase):
+    """Locales made by localedef, as a system's locale set-up makes them,
+    in a folder of the test's own (LOCPATH): the C library gives each name
+    the codeset its charmap has, and murv pairs that codeset's bytes."""
+    # (the locale's name, its source, its charmap, a character whose trail
+    # byte is a letter, and one whose trail byte is the other case of it)
+    CASES = [
+        # Names without a codeset: 你 A7 41, 吧 A7 61.
+        ("zh_TW", "zh_TW", "BIG5", b"\xa7\x41", b"\xa7\x61"),
+        ("zh_TW@euro", "zh_TW", "BIG5", b"\xa7\x41", b"\xa7\x61"),
+        ("zh_HK", "zh_HK", "BIG5-HKSCS", b"\xa7\x41", b"\xa7\x61"),
+        # Codesets by their other names: ア 83 41, ヂ 83 61; 丄 81 41,
+        # 乤 81 61; 갂 81 41, 갵 81 61; 珂 E0 41, 揀 E0 61.
+        ("zh_TW.BIG-FIVE", "zh_TW", "BIG5", b"\xa7\x41", b"\xa7\x61"),
+        ("zh_TW.CN-BIG5", "zh_TW", "BIG5", b"\xa7\x41", b"\xa7\x61"),
+        ("ja_JP.SHIFT_JISX0213", "ja_JP", "SHIFT_JISX0213", b"\x83\x41", b"\x83\x61"),
+        ("ja_JP.MS_KANJI", "ja_JP", "SHIFT_JIS", b"\x83\x41", b"\x83\x61"),
+        ("ja_JP.SJIS-WIN", "ja_JP", "WINDOWS-31J", b"\x83\x41", b"\x83\x61"),
+        ("zh_CN.GB13000", "zh_CN", "GBK", b"\x81\x41", b"\x81\x61"),
+        ("ko_KR.MSCP949", "ko_KR", "CP949", b"\x81\x41", b"\x81\x61"),
+        ("ko_KR.CP1361", "ko_KR", "JOHAB", b"\xe0\x41", b"\xe0\x61"),
+    ]
+    PLAIN = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_CTYPE", "LANG")}
+
+    @staticmethod
+    def sources(source, charmap):
+        """Whether localedef and its sources for the locale are installed."""
+        charmaps = os.path.join(I18N, "charmaps", charmap)
+        return (shutil.which("localedef") and shutil.which("locale") and
+                os.path.exists(os.path.join(I18N, "locales", source)) and
+                (os.path.exists(charmaps) or os.path.exists(charmaps + ".gz")))
+
+    @classmethod
+    def setUpClass(cls):
+        cls.locpath = tempfile.mkdtemp()
+        # Side by side: each takes a second or so. A charmap that is not
+        # ASCII-compatible draws a warning, and status 1, but makes the
+        # locale: whether it was made is asked of the C library.
+        cls.made = {}
+        for name, source, charmap, _, _ in cls.CASES:
+            if cls.sources(source, charmap):
+                cls.made[name] = subprocess.Popen(
+                    ["localedef", "-i", source, "-f", charmap, os.path.join(cls.locpath, name)],
+                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=cls.PLAIN)
+        for name, p in cls.made.items():
+            cls.made[name] = p.communicate(timeout=120)[0].decode(errors="replace")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.locpath)
+
+    def test_codeset_the_c_library_gives(self):
+        for name, source, charmap, char, other_case in self.CASES:
+            with self.subTest(locale=name):
+                if name not in self.made:
+                    self.skipTest("%s: no localedef or no source %s %s in %s (Debian: locales)"
+                                  % (name, source, charmap, I18N))
+                env = dict(self.PLAIN, LOCPATH=self.locpath, LANG=name)
+                said = subprocess.run(["locale", "charmap"], env=env, capture_output=True,
+                                      timeout=30).stdout.decode().strip()
+                self.assertEqual(said, charmap, "localedef said:\n" + self.made[name])
+                fd = stdin_from("pipe", char + b"\n")
+                got = run(["1;1", other_case, char], stdin=fd, env=env)
+                self.assertEqual(got, (2, esc(b"1;1"), b""))
                 os.close(fd)
 
 

@@ -41,8 +41,37 @@ TEST(codeset_lead_bytes, table)
 		{{"LANG=ko_KR.CP949"}, high_half},
 		{{"LANG=ko_KR.UHC"}, high_half},
 		{{"LANG=ko_KR.JOHAB"}, johab},
+		// glibc's other names of the same codesets, and Solaris's.
+		{{"LANG=ja_JP.SHIFT_JISX0213"}, shift_jis},
+		{{"LANG=ja_JP.MS_KANJI"}, shift_jis},
+		{{"LANG=ja_JP.csShiftJIS"}, shift_jis},
+		{{"LANG=ja_JP.MS932"}, shift_jis},
+		{{"LANG=ja_JP.SJIS-OPEN"}, shift_jis},
+		{{"LANG=ja_JP.SJIS-WIN"}, shift_jis},
+		{{"LANG=ja_JP.csWindows31J"}, shift_jis},
+		{{"LANG=ja_JP.PCK"}, shift_jis},
+		{{"LANG=zh_CN.MS936"}, high_half},
+		{{"LANG=zh_CN.WINDOWS-936"}, high_half},
+		{{"LANG=zh_CN.GB13000"}, high_half},
+		{{"LANG=zh_TW.BIG-FIVE"}, high_half},
+		{{"LANG=zh_TW.BIGFIVE"}, high_half},
+		{{"LANG=zh_TW.CN-BIG5"}, high_half},
+		{{"LANG=zh_HK.BIG5HK"}, high_half},
+		{{"LANG=ko_KR.MSCP949"}, high_half},
+		{{"LANG=ko_KR.OSF100203B5"}, high_half},
+		{{"LANG=ko_KR.CP1361"}, johab},
+		{{"LANG=ko_KR.MSCP1361"}, johab},
 		// A modifier after '@' is not part of the codeset.
 		{{"LANG=ja_JP.SJIS@euro"}, shift_jis},
+		// Without a codeset, the one the C library gives the name: Big5 for
+		// zh_TW, Big5-HKSCS for zh_HK, EUC for the others.
+		{{"LANG=zh_TW"}, high_half},
+		{{"LANG=zh_TW@euro"}, high_half},
+		{{"LANG=zh_HK"}, high_half},
+		{{"LANG=zh_CN"}, {}},
+		{{"LANG=zh_TWN"}, {}},
+		{{"LANG=zh_tw"}, {}},
+		{{"LANG=zh_TW.UTF-8"}, {}},
 		// Codesets with no trail byte among the ASCII letters, and none.
 		{{"LANG=ja_JP.UTF-8"}, {}},
 		{{"LANG=ja_JP.eucJP"}, {}},
@@ -55,6 +84,10 @@ TEST(codeset_lead_bytes, table)
 		{{"LANG=ja_JP.SJISX"}, {}},
 		{{"LANG=ja_JP.SJ"}, {}},
 		{{"LANG=x.SHIFT_JIS_SHIFT_JIS"}, {}},
+		// A name is compared whole, however long.
+		{{"LANG=ja_JP.SHIFT_JISX0213X"}, {}},
+		{{"LANG=ja_JP.SHIFT_JISX021"}, {}},
+		{{"LANG=ja_JP.PCKX"}, {}},
 		// LC_ALL decides over LC_CTYPE, which decides over LANG, in any
 		// order in the environment; an empty one is skipped.
 		{{"LANG=C", "LC_CTYPE=ja_JP.SJIS"}, shift_jis},
