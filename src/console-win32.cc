@@ -125,12 +125,17 @@ unsigned reply_code_page()
 }
 
 // The ranges GetCPInfo gives, in pairs ended by two 0s; none for a code
-// page it does not know.
+// page it does not know. It gives none for GB18030 (54936), whose bytes
+// pair as GBK's do.
 lead_bytes console_lead_bytes(const char *const *)
 {
+	constexpr UINT gb18030 = 54936;
 	static byte_range ranges[MAX_LEADBYTES / 2];
+	UINT cp = reply_code_page();
+	if (cp == gb18030)
+		return high_half_leads;
 	CPINFO info;
-	if (!GetCPInfo(reply_code_page(), &info))
+	if (!GetCPInfo(cp, &info))
 		return {};
 	size_t n = 0;
 	while (n < std::size(ranges) && info.LeadByte[2 * n] != 0) {

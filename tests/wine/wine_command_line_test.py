@@ -16,6 +16,7 @@ Run by windows_test.sh, with WINEPREFIX set and wine's services running.
 import os
 import pty
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -35,6 +36,24 @@ def setUpModule():
     probe_dir = tempfile.mkdtemp()
     unittest.addModuleCleanup(shutil.rmtree, probe_dir)
     handle_probe = build_probe("handle_probe", probe_dir)
+    add_code_page_54936()
+
+
+def add_code_page_54936():
+    """Gives the prefix code page 54936 (GB18030) as Windows answers for it:
+    wine has none. Its table is wine's 936 with the number changed, the
+    longest character four bytes and no lead bytes, which is what Windows'
+    GetCPInfo gives; it converts GBK's characters as 936 does. wine loads
+    c_NNN.nls from system32, for 64- and 32-bit programs alike."""
+    system32 = os.path.join(os.environ["WINEPREFIX"], "drive_c", "windows", "system32")
+    with open(os.path.join(system32, "c_936.nls"), "rb") as f:
+        table = bytearray(f.read())
+    # The header: its size, the code page, the longest character, ..., and
+    # the lead-byte ranges, twelve bytes from byte 14.
+    struct.pack_into("<HH", table, 2, 54936, 4)
+    table[14:26] = bytes(12)
+    with open(os.path.join(system32, "c_54936.nls"), "wb") as f:
+        f.write(table)
 
 
 def wine(args, locale, **kw):
@@ -259,7 +278,8 @@ class Handles(Case):
     def test_answers_in_a_multi_byte_console_code_page(self):
         # (console code page, answers, reply, status): an answer outside
         # ASCII matches the reply's bytes in the code page, ASCII ones fold
-        # as before. wine offers 65001, 932, 936, 949 and 950, not 54936.
+        # as before. wine offers 65001, 932, 936, 949 and 950; 54936 is the
+        # prefix's own (add_code_page_54936).
         cases = [
             (65001, "é √ 😀 y", b"\xc3\xa9\n", 1),
             (65001, "é √ 😀 y", b"\xe2\x88\x9a\r\n", 2),
@@ -291,6 +311,9 @@ class Handles(Case):
             (936, "坅 圓 y", b"\x88\x61\n", 1),
             (936, "坅 圓 y", b"Y\n", 3),
             (936, "坉圓", b"\x88\x44\x88\x41\n", 0),
+            # 54936 pairs as 936 does, though GetCPInfo gives no lead bytes
+            # for it: 體 F3 77, 骔 F3 57.
+            (54936, "骔 體", b"\xf3\x77\n", 2),
             # 949: 갂 81 41, 갵 81 61, 갃 81 42, 갶 81 62.
             (949, "갵 갂 y", b"\x81\x41\n", 2),
             (949, "갵 갂 y", b"\x81\x61\n", 1),
