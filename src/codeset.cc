@@ -4,6 +4,7 @@
 
 #include "codeset.h"
 
+#include <span>
 #include <string_view>
 
 #include "match.h"
@@ -13,43 +14,25 @@ namespace {
 constexpr byte_range shift_jis[] = {{0x81, 0x9f}, {0xe0, 0xfc}};
 constexpr byte_range johab[] = {{0x84, 0xd3}, {0xd8, 0xde}, {0xe0, 0xf9}};
 
-// Codeset names without '-' and '_', in upper case: each one's names in
-// glibc, then Solaris's where it has its own.
+// Each codeset's names without '-' and '_', in upper case: glibc's, and
+// Solaris's PCK and BIG5HK. Shift_JIS, Windows-31J and Shift_JISX0213:
+constexpr std::string_view shift_jis_names[] = {
+	"SJIS",       "SHIFTJIS", "MSKANJI",  "CSSHIFTJIS", "PCK",          "CP932",
+	"WINDOWS31J", "MS932",    "SJISOPEN", "SJISWIN",    "CSWINDOWS31J", "SHIFTJISX0213"};
+// GBK, GB18030, Big5, Big5-HKSCS and UHC:
+constexpr std::string_view high_half_names[] = {"GBK",     "CP936",   "MS936",     "WINDOWS936",
+						"GB13000", "GB18030", "BIG5",      "BIGFIVE",
+						"CNBIG5",  "CP950",   "BIG5HKSCS", "BIG5HK",
+						"UHC",     "CP949",   "MSCP949",   "OSF100203B5"};
+constexpr std::string_view johab_names[] = {"JOHAB", "CP1361", "MSCP1361"};
+
 constexpr struct {
-	std::string_view name;
+	std::span<const std::string_view> names;
 	lead_bytes leads;
 } codesets[] = {
-	{"SJIS", shift_jis},
-	{"SHIFTJIS", shift_jis},
-	{"MSKANJI", shift_jis},
-	{"CSSHIFTJIS", shift_jis},
-	{"PCK", shift_jis},
-	{"CP932", shift_jis},
-	{"WINDOWS31J", shift_jis},
-	{"MS932", shift_jis},
-	{"SJISOPEN", shift_jis},
-	{"SJISWIN", shift_jis},
-	{"CSWINDOWS31J", shift_jis},
-	{"SHIFTJISX0213", shift_jis},
-	{"GBK", high_half_leads},
-	{"CP936", high_half_leads},
-	{"MS936", high_half_leads},
-	{"WINDOWS936", high_half_leads},
-	{"GB13000", high_half_leads},
-	{"GB18030", high_half_leads},
-	{"BIG5", high_half_leads},
-	{"BIGFIVE", high_half_leads},
-	{"CNBIG5", high_half_leads},
-	{"CP950", high_half_leads},
-	{"BIG5HKSCS", high_half_leads},
-	{"BIG5HK", high_half_leads},
-	{"UHC", high_half_leads},
-	{"CP949", high_half_leads},
-	{"MSCP949", high_half_leads},
-	{"OSF100203B5", high_half_leads},
-	{"JOHAB", johab},
-	{"CP1361", johab},
-	{"MSCP1361", johab},
+	{shift_jis_names, shift_jis},
+	{high_half_names, high_half_leads},
+	{johab_names, johab},
 };
 
 // Locales named without a codeset, and the codeset glibc gives each: Big5
@@ -119,7 +102,8 @@ lead_bytes codeset_lead_bytes(const char *const *environment)
 	locale.remove_prefix(dot + 1);
 	std::string_view codeset = before_modifier(locale);
 	for (const auto &c : codesets)
-		if (spells(codeset, c.name))
-			return c.leads;
+		for (std::string_view name : c.names)
+			if (spells(codeset, name))
+				return c.leads;
 	return {};
 }
