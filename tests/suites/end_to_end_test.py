@@ -1,6 +1,6 @@
-"""Runs the built murv through pipes, files and a pseudo-terminal and checks
-the status, the exact bytes written, standard error, and what is left for
-the next reader.
+"""Runs the built murv through pipes, files and a pseudo-terminal, and in
+locales made by localedef, and checks the status, the exact bytes written,
+standard error, and what is left for the next reader.
 
 usage: end_to_end_test.py [--windows] COMMAND...
 COMMAND runs murv, for example build/murv or wine build-windows/murv.exe.

@@ -6,8 +6,8 @@ console, the OEM code page, which wine takes from the locale: C and en_US
 Then with the standard input and output a Windows program may be given: a
 Windows pipe, which reports its end as a failed read, outputs that take
 nothing, and output longer than one write; and in a console's multi-byte
-code page (UTF-8, 932, 936, 949, 950), which wine lets a program set on a
-pseudo-terminal.
+code page (UTF-8, 932, 936, 949, 950, and 54936, which the suite adds to
+the prefix), which wine lets a program set on a pseudo-terminal.
 
 usage: wine_command_line_test.py MURV_EXE
 Run by windows_test.sh, with WINEPREFIX set and wine's services running.
