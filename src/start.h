@@ -3,5 +3,8 @@
 // that would need them run.
 #pragma once
 
-// main by its symbol: C++ lets no function call ::main by name.
-int run_main(int argc, char **argv) asm("main");
+// main by its symbol: C++ lets no function call ::main by name. The symbol
+// carries the platform's prefix (an underscore on 32-bit Windows).
+#define murv_symbol_string(prefix) #prefix
+#define murv_symbol(prefix, name) murv_symbol_string(prefix) name
+int run_main(int argc, char **argv) asm(murv_symbol(__USER_LABEL_PREFIX__, "main"));
