@@ -1,8 +1,9 @@
 # A thin front for CMake: `make`, `make test`, `make demo`, `make install`,
 # `make package`, `make package-test`; SANITIZE=1, `make valgrind`,
-# `make fuzz`, `make bench`; `make windows`, `make dos`, `make arm64` and
-# the other architectures (CROSS, below), and their packages, `make
-# windows-package`, `make arm64-package` and so on; `make rebuild-test`.
+# `make fuzz`, `make bench`; `make windows`, `make windows32`, `make dos`,
+# `make arm64` and the other architectures (CROSS, below), and their
+# packages, `make windows-package`, `make arm64-package` and so on; `make
+# rebuild-test`.
 PREFIX ?= /usr/local
 BUILD ?= build
 CMAKE_FLAGS ?=
@@ -77,6 +78,15 @@ windows:
 windows-package: windows
 	cmake --build build-windows --target windows_package
 
+# murv.exe for 32-bit Windows, which every Windows from XP on runs, 64-bit
+# and ARM ones too; and build-windows32/murv-VERSION-win32.zip.
+windows32:
+	$(call configure,build-windows32,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DBUILD_TESTING=OFF)
+	cmake --build build-windows32 --parallel
+
+windows32-package: windows32
+	cmake --build build-windows32 --target windows_package
+
 # murv for Linux arm64 and riscv64, and for i386, s390x, armel, armhf,
 # mipsel, mips64el and ppc64el on the C library, by Debian's names,
 # cross-built with Debian's g++-TRIPLE; each in build-NAME, with the
@@ -132,11 +142,11 @@ fuzz:
 		build-fuzz/corpus tests/unit/fuzz_corpus
 
 clean:
-	rm -rf $(BUILD) build build-sanitize build-valgrind build-fuzz build-windows build-dos \
-		$(CROSS:%=build-%) build-clang build-rebuild
+	rm -rf $(BUILD) build build-sanitize build-valgrind build-fuzz build-windows build-windows32 \
+		build-dos $(CROSS:%=build-%) build-clang build-rebuild
 
 bench: all
 	cmake --build $(BUILD) --target bench
 
 .PHONY: all test demo install uninstall package package-test clean bench fuzz valgrind \
-	windows windows-package $(CROSS) $(CROSS:=-package) dos dos-package rebuild-test
+	windows windows-package windows32 windows32-package $(CROSS) $(CROSS:=-package) dos dos-package rebuild-test

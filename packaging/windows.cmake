@@ -1,9 +1,14 @@
-# `make windows-package`: murv-VERSION-win64.zip in the Windows build, with
-# murv.exe as built, the manual as text (MURV.TXT), the licence
-# (LICENSE.TXT) and the example menu.bat, all at the top, the text files
-# with CR LF line ends. Needs mandoc and zip.
+# `make windows-package` and `make windows32-package`: in the Windows
+# build, murv-VERSION-win64.zip or murv-VERSION-win32.zip, with murv.exe as
+# built, the manual as text (MURV.TXT), the licence (LICENSE.TXT) and the
+# example menu.bat, all at the top, the text files with CR LF line ends.
+# Needs mandoc and zip.
 set(murv_zip_root ${CMAKE_BINARY_DIR}/zip)
-set(murv_zip ${CMAKE_BINARY_DIR}/murv-${PROJECT_VERSION}-win64.zip)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(murv_zip ${CMAKE_BINARY_DIR}/murv-${PROJECT_VERSION}-win32.zip)
+else()
+  set(murv_zip ${CMAKE_BINARY_DIR}/murv-${PROJECT_VERSION}-win64.zip)
+endif()
 find_program(MANDOC_COMMAND mandoc)
 find_program(ZIP_COMMAND zip)
 set(murv_text ${PROJECT_SOURCE_DIR}/packaging/dos-text.cmake)

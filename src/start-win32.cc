@@ -130,7 +130,13 @@ extern "C" int atexit(void (*handler)())
 	return 0;
 }
 
-extern "C" [[noreturn]] void start_c()
+// The entry point, by this name on every architecture (32-bit Windows would
+// otherwise give it a leading underscore). 32-bit Windows calls it with the
+// stack aligned to 4 bytes, not the 16 that gcc assumes: it aligns it
+// again. It never returns, so the convention it is called by is no matter.
+extern "C" [[noreturn]] __attribute__((force_align_arg_pointer)) void start_c() asm("start_c");
+
+extern "C" void start_c()
 {
 	args[0] = const_cast<char *>("murv");
 	// The tail holds UTF-16 units, not code-page bytes: no lead bytes.

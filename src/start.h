@@ -3,6 +3,10 @@
 // that would need them run.
 #pragma once
 
-// main by its symbol: C++ lets no function call ::main by name. Only a
+// main by its symbol: C++ lets no function call ::main by name. The symbol
+// carries the platform's prefix (an underscore on 32-bit Windows). Only a
 // POSIX system has an environment to give it.
-int run_main(int argc, char **argv, char **envp = nullptr) asm("main");
+#define murv_symbol_string(prefix) #prefix
+#define murv_symbol(prefix, name) murv_symbol_string(prefix) name
+int run_main(int argc, char **argv, char **envp = nullptr)
+	asm(murv_symbol(__USER_LABEL_PREFIX__, "main"));

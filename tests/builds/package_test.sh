@@ -13,10 +13,11 @@
 #   Debian package there again and again, checking that every file in them
 #   has the time of the last commit, also after a new one, else that of
 #   SOURCE_DATE_EPOCH, else, outside a git checkout, a fixed one;
-# usage: package_test.sh windows SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
+# usage: package_test.sh windows ARCH SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
 # usage: package_test.sh deb TRIPLE NAME SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
-#   cross-builds the Windows zip, or the Debian package for the system GNU
-#   calls TRIPLE and Debian NAME (arm-linux-gnueabihf and armhf), in
+#   cross-builds the Windows zip for x86_64 (win64) or i686 (win32), or
+#   the Debian package for the system GNU calls TRIPLE and Debian NAME
+#   (arm-linux-gnueabihf and armhf), in
 #   BUILD_DIR and checks what is in it; never installs anything. Exits with
 #   77 (skipped) when a tool it needs is missing.
 set -eu
@@ -217,16 +218,25 @@ no git checkout|1797897600
 ROWS
 	;;
 windows)
-	src=$1
-	build=$2
-	shift 2
-	why="Debian: g++-mingw-w64-x86-64 mandoc zip"
-	need x86_64-w64-mingw32-g++ mandoc zip python3
-	configure mingw-w64-x86_64.cmake "$@"
+	arch=$1
+	src=$2
+	build=$3
+	shift 3
+	case $arch in
+	x86_64) bits=64 package=g++-mingw-w64-x86-64 ;;
+	i686) bits=32 package=g++-mingw-w64-i686 ;;
+	*) fail "no such architecture: $arch" ;;
+	esac
+	kind="windows $arch"
+	why="Debian: $package mandoc zip"
+	need "$arch-w64-mingw32-g++" mandoc zip python3
+	configure "mingw-w64-$arch.cmake" "$@"
 	cmake --build "$build" --target windows_package >/dev/null
 	# The names, CR LF and nothing else as line ends in the text files (and
 	# no overstrikes left in the manual), and murv.exe as built.
-	python3 - "$build"/murv-*-win64.zip "$build/murv.exe" <<'END' || fail "wrong zip"
+	zip=$(echo "$build"/murv-*-win$bits.zip)
+	[ -f "$zip" ] || fail "no murv-VERSION-win$bits.zip in $build"
+	python3 - "$zip" "$build/murv.exe" <<'END' || fail "wrong zip"
 import re, sys, zipfile
 zip = zipfile.ZipFile(sys.argv[1])
 names = ["murv.exe", "MURV.TXT", "LICENSE.TXT", "menu.bat"]

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds one commit twice, in two folders of different names, one after the
 # other, under two umasks and time zones, and compares every artifact byte
-# for byte: the default murv, one built with -g -flto, murv.exe, murv.com,
-# the Windows and DOS zips and the Debian package of every architecture.
+# for byte: the default murv, one built with -g -flto, the 64-bit and
+# 32-bit murv.exe, murv.com, the Windows and DOS zips and the Debian package
+# of every architecture.
 # None may hold either folder's path, not even inside a zip or a package.
 # usage: rebuild_test.sh SOURCE_DIR WORK_DIR
 # Exits with 77 (skipped) when a tool that the builds need is missing.
@@ -17,7 +18,7 @@ cross=$(sed -n 's/^CROSS = //p' "$src/Makefile")
 compilers=$(for name in $cross; do sed -n "s/^triple_$name = \(.*\)/\1-g++/p" "$src/Makefile"; done)
 
 for tool in git make cmake cpack zip unzip mandoc dpkg-deb lintian x86_64-w64-mingw32-g++ \
-	$compilers; do
+	i686-w64-mingw32-g++ $compilers; do
 	if ! command -v "$tool" >/dev/null; then
 		echo "rebuild tests skipped: $tool not found"
 		exit 77
@@ -29,8 +30,9 @@ commit=$(git -C "$src" rev-parse HEAD)
 unset MAKEFLAGS MFLAGS MAKELEVEL CXXFLAGS LDFLAGS CMAKE_FLAGS SOURCE_DATE_EPOCH
 rm -rf "$work"
 mkdir -p "$work"
-artifacts="build/murv build-g/murv build-windows/murv.exe build-dos/murv.com
-	build-windows/murv-*-win64.zip build-dos/murv.zip build/murv_*.deb"
+artifacts="build/murv build-g/murv build-windows/murv.exe build-windows32/murv.exe
+	build-dos/murv.com build-windows/murv-*-win64.zip build-windows32/murv-*-win32.zip
+	build-dos/murv.zip build/murv_*.deb"
 for name in $cross; do
 	artifacts="$artifacts build-$name/murv_*.deb"
 done
@@ -42,15 +44,15 @@ while IFS='|' read -r tree mask zone; do
 	echo "building $commit in $dir, umask $mask, TZ=$zone"
 	umask "$mask"
 	export TZ="$zone"
-	make -s -C "$dir" -j4 CMAKE_FLAGS=-DBUILD_TESTING=OFF package windows-package dos-package \
-		$(printf "%s-package " $cross) </dev/null >"$work/$tree.log" 2>&1 ||
-		{ cat "$work/$tree.log"; exit 1; }
+	make -s -C "$dir" -j4 CMAKE_FLAGS=-DBUILD_TESTING=OFF package windows-package \
+		windows32-package dos-package $(printf "%s-package " $cross) \
+		</dev/null >"$work/$tree.log" 2>&1 || { cat "$work/$tree.log"; exit 1; }
 	CXXFLAGS='-O2 -g -flto' make -s -C "$dir" BUILD=build-g CMAKE_FLAGS=-DBUILD_TESTING=OFF \
 		</dev/null >>"$work/$tree.log" 2>&1 || { cat "$work/$tree.log"; exit 1; }
 	(cd "$dir" && sha256sum $artifacts) >"$work/$tree.sha256"
 	# What is inside the zips and packages, beside them, for the path search.
 	mkdir "$work/$tree.inside"
-	for zip in "$dir"/build-windows/*.zip "$dir"/build-dos/murv.zip; do
+	for zip in "$dir"/build-windows*/*.zip "$dir"/build-dos/murv.zip; do
 		unzip -q -d "$work/$tree.inside/$(basename "$(dirname "$zip")")" "$zip"
 	done
 	for deb in "$dir"/build*/murv_*.deb; do

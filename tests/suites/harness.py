@@ -9,6 +9,7 @@ import ctypes
 import os
 import select
 import shutil
+import struct
 import subprocess
 import tempfile
 import time
@@ -209,9 +210,13 @@ def injected(trace):
         return [line for line in f if line.rstrip().endswith("(INJECTED)")]
 
 
-# The wine suites: paths as a Windows program names them, and the small
-# Windows programs they build to run murv.exe as wine's loader never does.
-MINGW_CC = "x86_64-w64-mingw32-gcc"
+# The wine suites: paths as a Windows program names them, what a Windows
+# program's headers say, and the small Windows programs they build to run
+# murv.exe as wine's loader never does. For each machine a header names:
+# the compiler that builds programs for it, and the wine prefix (WINEARCH)
+# it runs in, a 32-bit Windows for i386.
+WINDOWS_MACHINES = {0x8664: ("x86_64-w64-mingw32-gcc", "win64"),
+                    0x14c: ("i686-w64-mingw32-gcc", "win32")}
 
 
 def windows_path(path):
@@ -219,11 +224,58 @@ def windows_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
-def build_probe(name, directory):
-    """tests/wine/NAME.c built with mingw-w64 as DIRECTORY/NAME.exe; its path."""
-    exe = os.path.join(directory, name + ".exe")
-    subprocess.run([MINGW_CC, "-O2", "-Wall", "-Wextra", "-pedantic", "-Werror", "-o", exe,
+def pe_header(path):
+    """What the headers of the Windows program at `path` say: (its
+    machine, its subsystem version as (major, minor), the functions it
+    imports by the name of each DLL)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pe = int.from_bytes(data[0x3c:0x40], "little")
+    if data[pe:pe + 4] != b"PE\0\0":
+        raise ValueError(path + " is not a Windows program")
+    machine, sections, optional_size = struct.unpack_from("<HH12xH", data, pe + 4)
+    optional = pe + 24
+    magic = struct.unpack_from("<H", data, optional)[0]
+    version = struct.unpack_from("<HH", data, optional + 48)
+    # The import directory, the second data directory, and the width of
+    # an entry in its tables: PE32+ (64-bit) has wider fields before them.
+    width = 8 if magic == 0x20b else 4
+    imports_at = struct.unpack_from("<I", data, optional + (112 if width == 8 else 96) + 8)[0]
+    table = [struct.unpack_from("<8xIIII", data, optional + optional_size + 40 * i)
+             for i in range(sections)]
+
+    def at(address):
+        for size, start, raw_size, raw in table:
+            if start <= address < start + max(size, raw_size):
+                return raw + address - start
+        raise ValueError("%s: address %#x in no section" % (path, address))
+
+    def name(offset):
+        return data[offset:data.index(b"\0", offset)].decode("ascii")
+
+    imports = {}
+    entry = at(imports_at) if imports_at else None
+    while entry is not None:
+        lookup, dll, thunks = struct.unpack_from("<I8xII", data, entry)
+        if dll == 0:
+            break
+        functions = imports.setdefault(name(at(dll)), [])
+        item = at(lookup or thunks)
+        while value := int.from_bytes(data[item:item + width], "little"):
+            by_ordinal = value >> (8 * width - 1)
+            functions.append("#%d" % (value & 0xffff) if by_ordinal else name(at(value) + 2))
+            item += width
+        entry += 20
+    return machine, version, imports
+
+
+def build_probe(name, directory, exe):
+    """tests/wine/NAME.c built with mingw-w64 for the machine of the program
+    `exe` as DIRECTORY/NAME.exe; its path."""
+    probe = os.path.join(directory, name + ".exe")
+    subprocess.run([WINDOWS_MACHINES[pe_header(exe)[0]][0], "-O2", "-Wall", "-Wextra",
+                    "-pedantic", "-Werror", "-o", probe,
                     os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine",
                                  name + ".c")],
                    check=True)
-    return exe
+    return probe

@@ -1,44 +1,121 @@
 #!/bin/sh
-# Cross-builds murv.exe and runs it under wine: the end-to-end table through
-# pipes and files, answers outside ASCII and quoted ones, then
-# examples/menu.bat under wine's cmd.
-# usage: windows_test.sh SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
-# Exits with 77 (skipped) when mingw-w64 or wine is missing.
+# Cross-builds murv.exe for 64-bit (x86_64) or 32-bit (i686) Windows, checks
+# its headers, and runs it under wine, the 32-bit one in a 32-bit Windows:
+# the end-to-end table through pipes and files, answers outside ASCII and
+# quoted ones, then examples/menu.bat under wine's cmd.
+# usage: windows_test.sh ARCH SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
+# Exits with 77 (skipped) when mingw-w64 or wine, or for i686 wine's 32-bit
+# half, is missing.
 set -eu
-src=$1
-build=$2
-shift 2
+arch=$1
+src=$2
+build=$3
+shift 3
 
-for tool in x86_64-w64-mingw32-g++ x86_64-w64-mingw32-gcc x86_64-w64-mingw32-objdump wine wineserver winepath; do
+# The machine its header must name, the oldest Windows it must say it
+# starts on (XP, whose 64-bit edition is 5.2), and the wine prefix it runs
+# in.
+case $arch in
+x86_64) machine=0x8664 version=5.2 wine_arch=win64 packages="g++-mingw-w64-x86-64 wine wine64" ;;
+i686) machine=0x14c version=5.1 wine_arch=win32 packages="g++-mingw-w64-i686 wine wine32" ;;
+*)
+	echo "windows_test: no such architecture: $arch"
+	exit 1
+	;;
+esac
+
+for tool in "$arch-w64-mingw32-g++" "$arch-w64-mingw32-gcc" wine wineserver winepath; do
 	if ! command -v "$tool" >/dev/null; then
-		echo "Windows tests skipped: $tool not found (Debian: g++-mingw-w64-x86-64 wine wine64)"
+		echo "Windows tests skipped: $tool not found (Debian: $packages)"
 		exit 77
 	fi
 done
+# wine's 32-bit half: Debian's wine32 installs its loader here (which
+# Debian's wine then starts for every program), others name it wine32.
+has_wine32() {
+	[ -x /usr/lib/wine/wine ] || command -v wine32 >/dev/null
+}
+if [ "$arch" = i686 ] && ! has_wine32; then
+	echo "Windows tests skipped: wine32 not found (Debian: dpkg --add-architecture i386;" \
+		"apt-get update; apt-get install wine32:i386)"
+	exit 77
+fi
 
 # wine's start of each program fails now and then where the kernel places
 # the heap at random (see fixed_address_layout in harness.py): everything
 # from here on starts at the addresses it was linked for.
 if [ -z "${MURV_FIXED_LAYOUT-}" ] && setarch "$(uname -m)" -R true 2>/dev/null; then
-	MURV_FIXED_LAYOUT=1 exec setarch "$(uname -m)" -R sh "$0" "$src" "$build" "$@"
+	MURV_FIXED_LAYOUT=1 exec setarch "$(uname -m)" -R sh "$0" "$arch" "$src" "$build" "$@"
 fi
 
-cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-x86_64.cmake" \
+cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-$arch.cmake" \
 	-DBUILD_TESTING=OFF "$@" >/dev/null
 cmake --build "$build" --parallel >/dev/null
 
-# Statically linked: nothing to load beyond Windows' own kernel32.
-dlls=$(x86_64-w64-mingw32-objdump -p "$build/murv.exe" | sed -n 's/^.*DLL Name: //p' | tr '\n' ' ')
-if [ "$dlls" != "KERNEL32.dll " ]; then
-	echo "murv.exe loads $dlls, not KERNEL32.dll alone"
-	exit 1
-fi
+# It starts on every Windows from XP on: its header says so, and it loads
+# only Windows' own kernel32 (it is linked statically), and of it only
+# functions that XP has.
+python3 - "$src/tests/suites" "$build/murv.exe" "$machine" "$version" <<'END' || exit 1
+import sys
+sys.path.insert(0, sys.argv[1])
+from harness import pe_header
+
+# Each function murv.exe may import, with the minimum client its
+# documentation names. A function not here is looked up before it is added:
+# one that XP's kernel32 lacks stops murv.exe from starting there at all.
+XP_KERNEL32 = {
+    "ExitProcess": "Windows XP",
+    "GetCommandLineW": "Windows XP",
+    "GetFileType": "Windows XP",
+    "ReadFile": "Windows XP",
+    "SetFilePointerEx": "Windows XP",
+    "WriteFile": "Windows XP",
+    "GetCPInfo": "Windows 2000 Professional",
+    "GetOEMCP": "Windows 2000 Professional",
+    "MultiByteToWideChar": "Windows 2000 Professional",
+    "WideCharToMultiByte": "Windows 2000 Professional",
+    "GetConsoleCP": "Windows 2000 Professional",
+    "GetConsoleMode": "Windows 2000 Professional",
+    "GetConsoleScreenBufferInfo": "Windows 2000 Professional",
+    "GetStdHandle": "Windows 2000 Professional",
+    "SetConsoleCtrlHandler": "Windows 2000 Professional",
+    "SetConsoleCursorPosition": "Windows 2000 Professional",
+    "SetConsoleMode": "Windows 2000 Professional",
+}
+exe, machine, version = sys.argv[2], int(sys.argv[3], 16), sys.argv[4]
+got_machine, got_version, imports = pe_header(exe)
+faults = []
+if got_machine != machine:
+    faults.append("is for machine %#x, not %#x" % (got_machine, machine))
+if "%d.%d" % got_version != version:
+    faults.append("says subsystem version %d.%d, not %s" % (got_version + (version,)))
+if [dll.lower() for dll in imports] != ["kernel32.dll"]:
+    faults.append("loads %s, not KERNEL32.dll alone" % " ".join(imports))
+for dll, functions in imports.items():
+    for function in functions:
+        if dll.lower() != "kernel32.dll" or function not in XP_KERNEL32:
+            faults.append("imports %s from %s, not known to be in Windows XP's kernel32"
+                          % (function, dll))
+for dll, functions in imports.items():
+    print("murv.exe imports from %s: %s" % (dll, " ".join(functions)))
+for fault in faults:
+    print("murv.exe", fault)
+sys.exit(1 if faults else 0)
+END
 
 # A prefix of the test's own, made once; one wineserver kept alive for the
 # run, or every start would pay for a new one.
 export WINEDEBUG=-all WINEPREFIX="$build/wineprefix" WINEDLLOVERRIDES="mscoree,mshtml="
+# A 64-bit prefix made before wine's 32-bit half was installed has no 32-bit
+# kernel32 for the loader that now starts every program, which then starts
+# none: it is made again.
+if [ "$wine_arch" = win64 ] && [ -d "$WINEPREFIX" ] && has_wine32 &&
+	[ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
+	echo "$WINEPREFIX has no 32-bit half: made again"
+	rm -rf "$WINEPREFIX"
+fi
 if [ ! -d "$WINEPREFIX" ]; then
-	wineboot -i >/dev/null 2>&1
+	WINEARCH=$wine_arch wineboot -i >/dev/null 2>&1
 	wineserver -w # the server wineboot started, gone before ours starts
 fi
 wineserver -p

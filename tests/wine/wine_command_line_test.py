@@ -35,7 +35,7 @@ def setUpModule():
     global handle_probe
     probe_dir = tempfile.mkdtemp()
     unittest.addModuleCleanup(shutil.rmtree, probe_dir)
-    handle_probe = build_probe("handle_probe", probe_dir)
+    handle_probe = build_probe("handle_probe", probe_dir, EXE)
     add_code_page_54936()
 
 

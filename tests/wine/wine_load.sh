@@ -2,14 +2,16 @@
 # Runs the wine suites (windows, wine_terminal, docs) in COPIES build
 # directories at once, ROUNDS times, as a busy CI machine may, to find what
 # fails only under load; not run by make test. Each copy has its own wine
-# prefix and server. The logs of each failed run stay in OUT_DIR.
-# usage: wine_load.sh SOURCE_DIR MURV COPIES ROUNDS OUT_DIR
+# prefix and server. The logs of each failed run stay in OUT_DIR. ARCH is
+# the build's, x86_64 (the default) or i686, as windows_test.sh takes it.
+# usage: wine_load.sh SOURCE_DIR MURV COPIES ROUNDS OUT_DIR [ARCH]
 set -eu
 src=$(cd "$1" && pwd)
 murv=$2
 copies=$3
 rounds=$4
 out=$5
+arch=${6-x86_64}
 mkdir -p "$out"
 
 # One copy's run of the three suites, one after another as ctest runs them;
@@ -17,7 +19,8 @@ mkdir -p "$out"
 run_copy() {
 	build=$out/copy$1/windows log=$out/round$2-copy$1
 	failed=
-	sh "$src/tests/wine/windows_test.sh" "$src" "$build" -DMURV_WERROR=ON >"$log.windows" 2>&1 ||
+	sh "$src/tests/wine/windows_test.sh" "$arch" "$src" "$build" -DMURV_WERROR=ON \
+		>"$log.windows" 2>&1 ||
 		failed="$failed windows"
 	python3 "$src/tests/wine/wine_terminal_test.py" "$build/murv.exe" >"$log.wine_terminal" 2>&1 ||
 		failed="$failed wine_terminal"

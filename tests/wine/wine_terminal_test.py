@@ -6,7 +6,8 @@ each call in a batch file waits for a line of its own.
 
 usage: wine_terminal_test.py MURV_EXE
 Uses the wine prefix beside MURV_EXE that windows_test.sh makes, or makes
-it. Exits with 77 (skipped) when tmux or wine is missing.
+it, 32-bit for a 32-bit murv.exe. Exits with 77 (skipped) when tmux, wine
+or murv.exe is missing.
 """
 
 import os
@@ -19,7 +20,8 @@ import unittest
 
 # The helpers shared with the suites over a built murv.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "suites"))
-from harness import MINGW_CC, build_probe, fixed_address_layout, wait_for, windows_path
+from harness import (WINDOWS_MACHINES, build_probe, fixed_address_layout, pe_header, wait_for,
+                     windows_path)
 from terminal_test import PaneCase, pane_reads_keys_one_by_one, tmux
 
 # wine's start-up is slow, and slower on a loaded machine.
@@ -127,7 +129,7 @@ class ConsoleMode(WinePane):
         # the pane shows only that the cursor moved.
         probe_dir = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, probe_dir)
-        probe = build_probe("console_mode_probe", probe_dir)
+        probe = build_probe("console_mode_probe", probe_dir, EXE)
         cases = [
             (None, "5;10", (9, 4), "9,4", "unchanged"),
             # The buffer holds all eight bytes, ESC and [ too; the pane shows six.
@@ -207,17 +209,20 @@ class CodePage(WinePane):
 
 
 if __name__ == "__main__":
-    for tool in ("tmux", "wine", "wineserver", MINGW_CC):
+    if not os.path.exists(EXE):
+        print("wine terminal tests skipped: no %s (windows_test.sh builds it, or says why not)"
+              % EXE)
+        sys.exit(77)
+    compiler, wine_arch = WINDOWS_MACHINES[pe_header(EXE)[0]]
+    for tool in ("tmux", "wine", "wineserver", compiler):
         if shutil.which(tool) is None:
             print("wine terminal tests skipped: %s not found" % tool)
             sys.exit(77)
-    if not os.path.exists(EXE):
-        print("wine terminal tests skipped: no %s (built by windows_test.sh)" % EXE)
-        sys.exit(77)
     os.environ.update(ENV)
     fixed_address_layout()
     if not os.path.isdir(ENV["WINEPREFIX"]):
-        subprocess.run(["wineboot", "-i"], capture_output=True)
+        subprocess.run(["wineboot", "-i"], capture_output=True,
+                       env=dict(os.environ, WINEARCH=wine_arch))
         subprocess.run(["wineserver", "-w"])
     # One server for the run, and wine's services started once, or every
     # start would pay for them.
