@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "exact_buffers.h"
 #include "fake_console.h"
 
 namespace {
@@ -44,14 +45,15 @@ TEST(read_reply, table)
 		{k::keys, "ye\x1as\r", "ye", "s\r"},
 	};
 	for (const auto &c : cases) {
-		fake_stdin = {c.input, c.kind};
-		char reply[reply_limit];
+		exact_buffers heap;
+		fake_stdin = {heap.bytes(c.input), c.kind};
+		auto &reply = heap.object<char[reply_limit]>();
 		int n = read_reply(reply);
 		std::string where = "kind " + std::to_string(static_cast<int>(c.kind)) +
 				    " input \"" + std::string(c.input) + "\"";
 		EXPECT_EQ(std::string_view(reply, n), c.stored) << where;
 		EXPECT_EQ(reply[n], '\0') << where;
-		EXPECT_EQ(c.input.substr(fake_stdin.pos), c.left) << where;
+		EXPECT_EQ(fake_stdin.bytes.substr(fake_stdin.pos), c.left) << where;
 	}
 }
 
