@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace std::literals;
+
 TEST(read_reply, table)
 {
 	using k = input_kind;
@@ -42,6 +44,7 @@ TEST(read_reply, table)
 		{k::keys, "abcdefghij\r\nnext\n", "abcdefghij", "\nnext\n"},
 		{k::keys, "abcdefghijkl", "abcdefghij", ""},
 		{k::keys, "abcdefghijk\x1anext\n", "abcdefghij", "next\n"},
+		{k::keys, "abcdefghijk\0l\rnext\r"sv, "abcdefghij", "next\r"},
 		{k::keys, "ye\x1as\r", "ye", "s\r"},
 	};
 	for (const auto &c : cases) {
