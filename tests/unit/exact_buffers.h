@@ -82,12 +82,15 @@ private:
 
 	// Raw bytes from new[], which begins the lifetime of the objects put in
 	// them (C++20's implicit object creation), and is aligned for any type.
-	// A block of no bytes is still a block of its own, which ASan guards.
+	// ASan lets a program use a byte of new[] of no bytes, so an empty block
+	// is the end of a block of one T.
 	template <class T> T *block(size_t n)
 	{
-		blocks_.push_back(std::make_unique<unsigned char[]>(n * sizeof(T)));
-		std::memset(blocks_.back().get(), 0xa5, n * sizeof(T));
-		return reinterpret_cast<T *>(blocks_.back().get());
+		size_t size = (n == 0 ? 1 : n) * sizeof(T);
+		blocks_.push_back(std::make_unique<unsigned char[]>(size));
+		unsigned char *p = blocks_.back().get();
+		std::memset(p, 0xa5, size);
+		return reinterpret_cast<T *>(n == 0 ? p + size : p);
 	}
 
 	std::vector<std::unique_ptr<unsigned char[]>> blocks_;
