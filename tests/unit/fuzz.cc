@@ -127,9 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	int length = -1;
 	if (taken > 0) {
 		length = static_cast<int>(std::strlen(reply)) - 1;
-		status = match_reply(reply, length, heap.c_strings(options),
-				     heap.copy(lead_first <= lead_last ? lead_bytes(leads)
-								       : lead_bytes()));
+		lead_bytes given = lead_first <= lead_last ? lead_bytes(leads) : lead_bytes();
+		status = match_reply(reply, length, heap.c_strings(options), heap.copy(given));
 	}
 
 	// Keys end a line at a CR as at a LF, and an over-long line is drained
