@@ -17,6 +17,8 @@ using namespace std::literals;
 TEST(read_reply, table)
 {
 	using k = input_kind;
+	// The longest line a Linux terminal hands over, its LF the 4096th byte.
+	const std::string longest = std::string(4095, 'a') + "\nnext\n";
 	struct {
 		input_kind kind;
 		std::string_view input, stored, left;
@@ -33,6 +35,7 @@ TEST(read_reply, table)
 		{k::line, "n\nnext\n", "n\n", "next\n"},
 		{k::line, "abcdefghijkl\nnext\n", "abcdefghij", "next\n"},
 		{k::line, "ye", "ye", ""},
+		{k::line, longest, "aaaaaaaaaa", "next\n"},
 		// Keys as typed: a CR ends the line as a LF does, and the next
 		// line typed ahead stays.
 		{k::keys, "y\nnext\n", "y\n", "next\n"},
