@@ -98,9 +98,10 @@ inline void seek_back_one(unsigned short handle)
 // code page (so does DOSBox); AL=FFh, or DOS 2.25's AX=1, says the call is
 // unknown, and MS-DOS 3.3 returns AL=0 with DS:SI as they were: at `table`,
 // which must hold 0,0 on the way in. The call may destroy every register
-// but CS:IP and SS:SP, so `table` must be static, its address built into
-// the code, and DS (which the copy reads DOS's segment through), ES and BP
-// are put back after it.
+// but CS:IP and SS:SP, the upper halves of the 32-bit ones too, so `table`
+// must be static, its address built into the code, the count is set after
+// it and read as 16 bits, and DS (which the copy reads DOS's segment
+// through), ES and all of EBP are put back after it.
 template <unsigned short n> inline unsigned short dbcs_lead_bytes(byte_range (&table)[n])
 {
 	static_assert(n > 0, "LOOP takes CX=0 for 65536");

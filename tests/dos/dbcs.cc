@@ -1,10 +1,11 @@
 // Runs MURV.COM with the command tail that TAIL holds (128 bytes, as tail
 // takes them) while its own int 21h handler answers AX=6300h, the lead-byte
 // table, as a double-byte DOS would: with AL and DS:SI at the bytes that
-// TABLE holds, or, given -, with DS:SI left as they were, as MS-DOS 3.3
-// does. The handler destroys what DOS may destroy (BX, CX, DX, DI, BP, ES);
-// every other call goes on to DOS. Exits with MURV.COM's status, or 255
-// when it could not run it.
+// TABLE holds, whatever AL says, or, given -, with DS:SI left as they were,
+// as MS-DOS 3.3 does. The handler changes all that DOS may change: every
+// register but CS:IP and SS:SP, and the upper halves of the 32-bit ones,
+// ESI's too; every other call goes on to DOS. Exits with MURV.COM's status,
+// or 255 when it could not run it.
 // usage: dbcs AL TABLE|- TAIL
 
 #include "exec.h"
@@ -26,13 +27,17 @@ asm(".pushsection .text\n"
     "	je 1f\n"
     "	ljmpw *%cs:dbcs_old\n"
     "1:\n"
+    "	movl $-1, %eax\n"
     "	movb %cs:dbcs_al, %al\n"
-    "	movw $-1, %bx\n"
-    "	movw %bx, %cx\n"
-    "	movw %bx, %dx\n"
-    "	movw %bx, %di\n"
-    "	movw %bx, %bp\n"
+    "	movl %eax, %ebx\n"
+    "	movl %eax, %ecx\n"
+    "	movl %eax, %edx\n"
+    "	movl %eax, %edi\n"
+    "	movl %eax, %ebp\n"
+    "	orl $0xffff0000, %esi\n"
     "	movw %bx, %es\n"
+    "	movw %bx, %fs\n"
+    "	movw %bx, %gs\n"
     "	cmpw $0, %cs:dbcs_si\n"
     "	je 2f\n"
     "	movw %cs:dbcs_si, %si\n"

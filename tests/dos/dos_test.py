@@ -235,9 +235,10 @@ DBCS = [
     # No lead bytes: the bytes fold and split as single bytes.
     (None, b" 1;1 \x83\x61 \x83\x41\r", b"\x83\x41\r\n", 1),
     (None, b' 1;1 "\x83\x5c" N\r', b"n\r\n", 0),
-    # A DOS that does not know the call: AL=FFh whatever DS:SI hold, or
-    # AL=0 with DS:SI as they were.
+    # A DOS that does not know the call: AL=FFh, or DOS 2.25's AX=1,
+    # whatever DS:SI hold, or AL=0 with DS:SI as they were.
     ((0xff, SHIFT_JIS[1]), b" 1;1 \x83\x61 \x83\x41\r", b"\x83\x41\r\n", 1),
+    ((1, SHIFT_JIS[1]), b" 1;1 \x83\x61 \x83\x41\r", b"\x83\x41\r\n", 1),
     ((0, None), b" 1;1 \x83\x61 \x83\x41\r", b"\x83\x41\r\n", 1),
     # 81-9F as the eighth range, then as the ninth, which is left out.
     ((0, FILLER_RANGES[2:] + SHIFT_JIS[1]), b" 1;1 \x83\x61 \x83\x41\r", b"\x83\x41\r\n", 2),

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "exact_buffers.h"
+
 namespace {
 
 constexpr byte_range shift_jis[] = {{0x81, 0x9f}, {0xe0, 0xfc}};
@@ -100,13 +102,13 @@ TEST(codeset_lead_bytes, table)
 		{{"LC_ALLX=ja_JP.SJIS", "LC_MESSAGES=ja_JP.SJIS", "XLANG=ja_JP.SJIS"}, {}},
 		{{"LANG", "LANG=ja_JP.SJIS"}, shift_jis},
 	};
-	for (auto &c : cases) {
-		c.environment.push_back(nullptr);
+	for (const auto &c : cases) {
 		std::string shown;
 		for (const char *e : c.environment)
-			if (e)
-				shown += std::string(e) + " ";
-		EXPECT_TRUE(same(codeset_lead_bytes(c.environment.data()), c.want)) << shown;
+			shown += std::string(e) + " ";
+		exact_buffers heap;
+		EXPECT_TRUE(same(codeset_lead_bytes(heap.environment(c.environment)), c.want))
+			<< shown;
 	}
 }
 

@@ -7,20 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "exact_buffers.h"
+
 namespace {
 
 // Splits `tail` from a buffer of exactly its length into `room` bytes of
-// storage (by default tail.size() + 1) and a table of `slots` entries, each
-// on the heap at exactly its size, so that the sanitizer build sees any
-// byte read or written past one of them.
+// storage (by default tail.size() + 1) and a table of `slots` entries.
 std::vector<std::string> split(std::string_view tail, size_t slots = 66, size_t room = 0,
 			       lead_bytes leads = {})
 {
-	std::vector<char> text(tail.begin(), tail.end());
-	std::vector<char> storage(room ? room : tail.size() + 1);
-	std::vector<char *> args(slots, reinterpret_cast<char *>(1));
-	int n = split_command_tail({text.data(), text.size()}, storage, args, leads);
-	EXPECT_EQ(args[n], nullptr) << tail;
+	exact_buffers heap;
+	std::span<char> storage = heap.room<char>(room ? room : tail.size() + 1, 'X');
+	std::span<char *> args = heap.room<char *>(slots, reinterpret_cast<char *>(1));
+	int n = split_command_tail(heap.bytes(tail), storage, args, heap.copy(leads));
+	if (static_cast<size_t>(n) < slots) {
+		EXPECT_EQ(args[n], nullptr) << tail;
+	}
 	return {args.begin(), args.begin() + n};
 }
 
@@ -115,6 +117,8 @@ TEST(split_command_tail, what_does_not_fit_is_left_out)
 		{" a b c d", 3, 0, {"a", "b"}},
 		{" a b", 2, 0, {"a"}},
 		{" a", 1, 0, {}},
+		// No table at all: not even the null pointer is written.
+		{" a", 0, 0, {}},
 		// The storage exactly full, then a byte short.
 		{" ab cd", 8, 6, {"ab", "cd"}},
 		{" ab cd", 8, 5, {"ab", "c"}},

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exact_buffers.h"
 #include "fake_console.h"
 #include "match.h"
 #include "reply.h"
@@ -117,16 +118,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	for (const std::string &o : option_text)
 		options.push_back(o.c_str());
 
-	// The command's steps 4 to 7.
-	fake_stdin = {input, keys ? input_kind::keys : input_kind::bytes};
-	char reply[reply_limit];
+	// The command's steps 4 to 7, on exact copies of what it is given.
+	exact_buffers heap;
+	fake_stdin = {heap.bytes(input), keys ? input_kind::keys : input_kind::bytes};
+	auto &reply = heap.object<char[reply_limit]>();
 	int taken = read_reply(reply);
 	int status = 0;
 	int length = -1;
 	if (taken > 0) {
 		length = static_cast<int>(std::strlen(reply)) - 1;
-		status = match_reply(reply, length, options,
-				     lead_first <= lead_last ? lead_bytes(leads) : lead_bytes());
+		lead_bytes given = lead_first <= lead_last ? lead_bytes(leads) : lead_bytes();
+		status = match_reply(reply, length, heap.c_strings(options), heap.copy(given));
 	}
 
 	// Keys end a line at a CR as at a LF, and an over-long line is drained

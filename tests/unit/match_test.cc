@@ -5,9 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "exact_buffers.h"
+
 namespace {
+
+// The matcher on exact copies: the reply's bytes with nothing after them,
+// each option and its terminator, the table of options and the lead bytes.
+int match(std::string_view reply, int length, std::span<const char *const> options,
+	  lead_bytes leads)
+{
+	exact_buffers heap;
+	return match_reply(heap.bytes(reply).data(), length, heap.c_strings(options),
+			   heap.copy(leads));
+}
 
 struct match_case {
 	const char *reply;
@@ -41,7 +54,7 @@ TEST(match_reply, table)
 		{"Y", 1, {"", "yy", "y"}, 3},
 	};
 	for (const match_case &c : cases)
-		EXPECT_EQ(match_reply(c.reply, c.length, c.options, {}), c.want)
+		EXPECT_EQ(match(c.reply, c.length, c.options, {}), c.want)
 			<< "reply \"" << c.reply << "\" length " << c.length;
 }
 
@@ -93,8 +106,8 @@ TEST(match_reply, double_byte_characters_compare_exactly)
 		{{}, "\xe9", {"\xc9"}, 0},
 	};
 	for (const auto &c : cases)
-		EXPECT_EQ(match_reply(c.reply, static_cast<int>(std::string(c.reply).size()), c.options,
-				      c.leads),
+		EXPECT_EQ(match(c.reply, static_cast<int>(std::string(c.reply).size()), c.options,
+				c.leads),
 			  c.want)
 			<< "reply \"" << c.reply << "\"";
 }
@@ -105,10 +118,10 @@ TEST(match_reply, positions_past_255_never_match)
 	options[254] = "a";
 	options[255] = "b";
 	options[299] = "c";
-	EXPECT_EQ(match_reply("a", 1, options, {}), 255);
-	EXPECT_EQ(match_reply("b", 1, options, {}), 0);
-	EXPECT_EQ(match_reply("c", 1, options, {}), 0);
-	EXPECT_EQ(match_reply("x", 1, options, {}), 1);
+	EXPECT_EQ(match("a", 1, options, {}), 255);
+	EXPECT_EQ(match("b", 1, options, {}), 0);
+	EXPECT_EQ(match("c", 1, options, {}), 0);
+	EXPECT_EQ(match("x", 1, options, {}), 1);
 }
 
 TEST(fold_upper, only_ascii_letters_fold)

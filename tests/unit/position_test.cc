@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "exact_buffers.h"
+
 namespace {
 
 TEST(parse_position, table)
@@ -48,7 +50,8 @@ TEST(parse_position, table)
 		{std::string_view("5\0;1", 4), std::nullopt},
 	};
 	for (const auto &c : cases) {
-		std::optional<cell> got = parse_position(c.text, screen);
+		exact_buffers heap;
+		std::optional<cell> got = parse_position(heap.bytes(c.text), screen);
 		std::string where = "position [" + std::string(c.text) + "]";
 		ASSERT_EQ(got.has_value(), c.want.has_value()) << where;
 		if (got) {
@@ -61,7 +64,8 @@ TEST(parse_position, table)
 TEST(parse_position, edges_at_the_largest_screen)
 {
 	constexpr cell largest = {65535, 65535};
-	auto got = parse_position("65535;65536", largest);
+	exact_buffers heap;
+	auto got = parse_position(heap.bytes("65535;65536"), largest);
 	ASSERT_TRUE(got);
 	EXPECT_EQ(got->row, 65535u);
 	EXPECT_EQ(got->col, 65535u);

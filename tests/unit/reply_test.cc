@@ -7,13 +7,18 @@
 
 #include <string>
 
+#include "exact_buffers.h"
 #include "fake_console.h"
 
 namespace {
 
+using namespace std::literals;
+
 TEST(read_reply, table)
 {
 	using k = input_kind;
+	// The longest line a Linux terminal hands over, its LF the 4096th byte.
+	const std::string longest = std::string(4095, 'a') + "\nnext\n";
 	struct {
 		input_kind kind;
 		std::string_view input, stored, left;
@@ -30,6 +35,7 @@ TEST(read_reply, table)
 		{k::line, "n\nnext\n", "n\n", "next\n"},
 		{k::line, "abcdefghijkl\nnext\n", "abcdefghij", "next\n"},
 		{k::line, "ye", "ye", ""},
+		{k::line, longest, "aaaaaaaaaa", "next\n"},
 		// Keys as typed: a CR ends the line as a LF does, and the next
 		// line typed ahead stays.
 		{k::keys, "y\nnext\n", "y\n", "next\n"},
@@ -41,17 +47,19 @@ TEST(read_reply, table)
 		{k::keys, "abcdefghij\r\nnext\n", "abcdefghij", "\nnext\n"},
 		{k::keys, "abcdefghijkl", "abcdefghij", ""},
 		{k::keys, "abcdefghijk\x1anext\n", "abcdefghij", "next\n"},
+		{k::keys, "abcdefghijk\0l\rnext\r"sv, "abcdefghij", "next\r"},
 		{k::keys, "ye\x1as\r", "ye", "s\r"},
 	};
 	for (const auto &c : cases) {
-		fake_stdin = {c.input, c.kind};
-		char reply[reply_limit];
+		exact_buffers heap;
+		fake_stdin = {heap.bytes(c.input), c.kind};
+		auto &reply = heap.object<char[reply_limit]>();
 		int n = read_reply(reply);
 		std::string where = "kind " + std::to_string(static_cast<int>(c.kind)) +
 				    " input \"" + std::string(c.input) + "\"";
 		EXPECT_EQ(std::string_view(reply, n), c.stored) << where;
 		EXPECT_EQ(reply[n], '\0') << where;
-		EXPECT_EQ(c.input.substr(fake_stdin.pos), c.left) << where;
+		EXPECT_EQ(fake_stdin.bytes.substr(fake_stdin.pos), c.left) << where;
 	}
 }
 

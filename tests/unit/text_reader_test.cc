@@ -5,10 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "string_source.h"
-
 #include <string>
 #include <string_view>
+
+#include "exact_buffers.h"
+#include "string_source.h"
 
 namespace {
 
@@ -50,21 +51,50 @@ TEST(read_line, table)
 		{"\xff\x80\n", "\xff\x80\n", 3, false},
 	};
 	for (const line_case &c : cases) {
-		string_source source(c.input);
+		exact_buffers heap;
+		string_source source(heap.bytes(c.input));
 		text_reader reader(source);
-		char buf[11];
+		std::span<char> buf = heap.room<char>(11, 'X');
 		int n = read_line(reader, buf);
 		std::string where = "input \"" + std::string(c.input) + "\"";
-		EXPECT_EQ(std::string_view(buf, n), c.line) << where;
+		EXPECT_EQ(std::string_view(buf.data(), n), c.line) << where;
 		EXPECT_EQ(buf[n], '\0') << where;
 		EXPECT_EQ(source.consumed, c.consumed) << where;
 		EXPECT_EQ(reader.holds_unread(), c.unread) << where;
 	}
 }
 
+// Room for fewer bytes: as many as fit before the terminator, and with no
+// room at all, nothing written.
+TEST(read_line, stores_what_its_room_holds)
+{
+	struct {
+		size_t room;
+		std::string_view input, line;
+	} cases[] = {
+		{2, "ab\n", "a"},
+		{2, "\r\n", "\n"},
+		{1, "ab\n", ""},
+		{0, "ab\n", ""},
+	};
+	for (const auto &c : cases) {
+		exact_buffers heap;
+		string_source source(heap.bytes(c.input));
+		text_reader reader(source);
+		std::span<char> buf = heap.room<char>(c.room, 'X');
+		int n = read_line(reader, buf);
+		std::string where = "room " + std::to_string(c.room);
+		EXPECT_EQ(std::string_view(buf.data(), n), c.line) << where;
+		if (c.room > 0) {
+			EXPECT_EQ(buf[n], '\0') << where;
+		}
+	}
+}
+
 TEST(text_reader, input_stays_ended_after_0x1a)
 {
-	string_source source("a\032b\nc\n");
+	exact_buffers heap;
+	string_source source(heap.bytes("a\032b\nc\n"));
 	text_reader reader(source);
 	EXPECT_EQ(reader.get(), 'a');
 	EXPECT_EQ(reader.get(), -1);
@@ -74,11 +104,12 @@ TEST(text_reader, input_stays_ended_after_0x1a)
 
 TEST(text_reader, byte_after_lone_cr_comes_next)
 {
-	string_source source("\r\r\rx");
+	exact_buffers heap;
+	string_source source(heap.bytes("\r\r\rx"));
 	text_reader reader(source);
-	char buf[11];
+	std::span<char> buf = heap.room<char>(11, 'X');
 	EXPECT_EQ(read_line(reader, buf), 4);
-	EXPECT_STREQ(buf, "\r\r\rx");
+	EXPECT_STREQ(buf.data(), "\r\r\rx");
 	EXPECT_FALSE(reader.holds_unread());
 }
 
