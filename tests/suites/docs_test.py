@@ -716,9 +716,9 @@ class Menus(unittest.TestCase):
     def test_menu_ends(self):
         menu = os.path.join(SOURCE, "examples", "menu.sh")
         cases = [([menu], b"", 1, "No answer after three tries."),
-                 ([menu], b"c\n\nq\n", 0, "One coffee, coming up."),
+                 ([menu], b"c\n", 0, "One coffee, coming up."),
                  (["sh", menu, MURV], b"", 1, "No answer after three tries."),
-                 (["sh", menu, MURV], b"j\n\nq\n", 0, "One juice, coming up."),
+                 (["sh", menu, MURV], b"j\n", 0, "One juice, coming up."),
                  ([menu, "/nowhere/murv"], b"", 127, "/nowhere/murv not found")]
         self.check_runs(cases)
 
@@ -727,7 +727,7 @@ class Menus(unittest.TestCase):
         if shutil.which("make") is None:
             self.skipTest("make not found")
         self.check_runs([(MAKE_DEMO, b"", 0, "tries.\nmenu.sh exited with status 1\n"),
-                         (MAKE_DEMO, b"t\n\nq\n", 0, "menu.sh exited with status 0\n")])
+                         (MAKE_DEMO, b"q\n", 0, "menu.sh exited with status 0\n")])
 
     def check_runs(self, cases):
         """Runs each (how it is started, standard input, status, words in
@@ -748,7 +748,7 @@ class Menus(unittest.TestCase):
             shutil.copy(os.path.join(SOURCE, "examples", "menu.bat"), cwd)
             got = run_until_done(["wine", "cmd", "/c", "menu.bat", "murv.exe"], b"", cwd, env)
             self.assertIsNotNone(got, "did not end")
-            self.assertEqual(last_line(got[1]), "No answer after three tries.")
+            self.assertEqual(last_line(got[1]), "   No answer after three tries.")
 
 
 if __name__ == "__main__":
