@@ -1,6 +1,7 @@
-"""Runs the examples that README.md and the man page give, as written: each
-shell snippet under its shell (sh, fish, or tcsh for csh; skipped, saying
-so, where the shell is missing), with the built murv first on PATH and
+"""Runs the examples that README.md, the man page and HACKING.md give, as
+written (the guide's fenced blocks as the README's): each shell snippet
+under its shell (sh, fish, or tcsh for csh; skipped, saying so, where the
+shell is missing), with the built murv first on PATH and
 TERM=dumb, on an input at its end and on a reply; the ones that redirect
 murv to the terminal in a tmux pane, answered at the keyboard; the commands
 given inside sentences; and examples/menu.sh, started directly, through sh
