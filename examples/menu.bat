@@ -1,8 +1,8 @@
 @echo off
 rem A small menu: murv places the cursor at the answer field and the batch
-rem file branches on its errorlevel, the highest first. An ended input
-rem answers nothing for ever, so three answers in a row that name no choice
-rem end the menu.
+rem file branches on its errorlevel, the highest first; menu.sh is the same
+rem menu for a shell. An ended input answers nothing for ever, so three
+rem answers in a row that name no choice end the menu.
 rem usage: menu.bat [MURV] [ANSWER-FILE]
 rem An answer file stands in for the keyboard, for tests.
 set murv=%1
@@ -35,7 +35,7 @@ set tries=%tries%x
 if not "%tries%"=="xxx" goto ask
 rem The cursor may still stand in the answer field.
 echo.
-echo No answer after three tries.
+echo    No answer after three tries.
 goto end
 
 :tea
@@ -53,7 +53,7 @@ goto end
 
 :quit
 cls
-echo Goodbye.
+echo    Goodbye.
 :end
 set murv=
 set tries=

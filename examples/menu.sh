@@ -1,14 +1,15 @@
 #!/bin/sh
 # A small menu: murv places the cursor at the answer field and the script
-# branches on its exit status. An ended input answers nothing for ever, so
-# three answers in a row that name no choice end the menu.
+# branches on its exit status; menu.bat is the same menu for DOS and
+# Windows. An ended input answers nothing for ever, so three answers in a
+# row that name no choice end the menu.
 # usage: menu.sh [MURV], MURV being murv's path when it is not on PATH.
 murv=${1:-murv}
 if ! command -v "$murv" >/dev/null; then
 	echo "menu.sh: $murv not found; give its path: menu.sh build/murv" >&2
 	exit 127
 fi
-misses=0
+tries=0
 
 while :; do
 	clear
@@ -20,17 +21,20 @@ while :; do
 	1) drink=tea ;;
 	2) drink=coffee ;;
 	3) drink=juice ;;
-	4) clear; exit 0 ;;
+	4)
+		clear
+		printf '   Goodbye.\n'
+		exit 0
+		;;
 	*)
-		misses=$((misses + 1))
-		if [ "$misses" -ge 3 ]; then
+		tries=$((tries + 1))
+		if [ "$tries" -ge 3 ]; then
 			printf '\n   No answer after three tries.\n'
 			exit 1
 		fi
 		continue
 		;;
 	esac
-	misses=0
-	printf '\n   One %s, coming up.\n\n   Press Enter.' "$drink"
-	read -r _
+	printf '\n   One %s, coming up.\n' "$drink"
+	exit 0
 done

@@ -515,7 +515,7 @@ class InDosBox(unittest.TestCase):
 
     def test_menu(self):
         self.assertIn("   One coffee, coming up.", self.screen("M0.SCR"))
-        self.assertIn("No answer after three tries.", self.screen("M1.SCR"))
+        self.assertIn("   No answer after three tries.", self.screen("M1.SCR"))
 
 
 @unittest.skipIf(shutil.which("mandoc") is None or shutil.which("zip") is None,

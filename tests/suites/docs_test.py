@@ -1,6 +1,7 @@
-"""Runs the examples that README.md and the man page give, as written: each
-shell snippet under its shell (sh, fish, or tcsh for csh; skipped, saying
-so, where the shell is missing), with the built murv first on PATH and
+"""Runs the examples that README.md, the man page and HACKING.md give, as
+written (the guide's fenced blocks as the README's): each shell snippet
+under its shell (sh, fish, or tcsh for csh; skipped, saying so, where the
+shell is missing), with the built murv first on PATH and
 TERM=dumb, on an input at its end and on a reply; the ones that redirect
 murv to the terminal in a tmux pane, answered at the keyboard; the commands
 given inside sentences; and examples/menu.sh, started directly, through sh
@@ -12,8 +13,10 @@ of each loop back. The usage text shown must be what murv prints. In tmux
 panes: the status that each shell reports for Ctrl-C at murv, the csh
 snippets stopped by Ctrl-C, and the commands that try murv.exe under wine;
 the one that tries murv.com runs in DOSBox with no window, once the DOS
-suite has built it. The README's Layout must name files that are there,
-and the man page's footer the version of CMakeLists.txt's project().
+suite has built it. What the documents say a terminal shows is what tmux
+shows. The Layout in HACKING.md must name every file of src/ and tests/,
+and only files that are there, and the man page's footer the version of
+CMakeLists.txt's project().
 
 usage: docs_test.py SOURCE_DIR MURV WINDOWS_BUILD_DIR DOS_BUILD_DIR
 """
@@ -57,8 +60,6 @@ SNIPPET_RUNS = [
     ("fish", "misses", b"x\nn\n", 0, "no"),
     ("fish", "set s $status", b"", 0, "status 0"),
     ("fish", "set s $status", b"n\n", 0, "status 2"),
-    ("fish", "build/murv", b"y\n", 0, "status 1"),
-    ("fish", "build/murv", b"", 0, "status 0"),
     ("csh", "onintr", b"y\n", 0, "yes"),
     ("csh", "onintr", b"x\nn\n", 0, "no answer"),
     ("csh", "onintr", b"", 0, "no answer"),
@@ -66,7 +67,8 @@ SNIPPET_RUNS = [
     ("bat", "tries", b"n\r\n", None, "no"),
 ]
 
-# The snippets that give murv the terminal, run in a tmux pane: (text that
+# The snippets of the man page that give murv the terminal, run in a tmux
+# pane, and any of the README's: (text that
 # picks them, files made first, the key typed at each question, by words of
 # the question on the screen's first line, and the lines, in any order, of
 # each file the snippet writes). Every question must be asked, and no file
@@ -79,23 +81,30 @@ PANE_RUNS = [
      {"backup.log": ["backup: start", "backup: notes copied"], "notes.bak": ["notes"]}),
 ]
 
-# Commands the README, and the man page where it says so, give inside their
-# sentences, run as written under sh with a murv first on PATH that notes
-# each call's status: (the command, files made first, standard input, the
-# statuses in order, what the run wrote, what is left of the input, in the
-# man page too).
+# Commands the README and the man page give inside their sentences, run as
+# written under sh with a murv first on PATH that notes each call's status:
+# (the command, files made first, standard input, the statuses in order,
+# what the run wrote, what is left of the input, the documents that give it).
 INLINE_RUNS = [
-    ("murv --help", {}, b"y\n", [0], "\x1b[--helpf", b"y\n", True),
+    ("murv --help", {}, b"y\n", [0], "\x1b[--helpf", b"y\n", ("README.md", "murv.1")),
+    # Typed as the README says, and as a last line with no line end.
+    ("murv '5;1' Disconnect Cancel", {}, b"disconnect\n", [0], "\x1b[5;1f", b"\n",
+     ("README.md",)),
+    ("printf y | murv '' Y", {}, b"", [0], "\x1b[f", b"", ("README.md",)),
     ("{ murv '1;1' Y N; murv '2;1' Y N; } < answers", {"answers": "y\nn\n"}, b"",
-     [1, 2], "\x1b[1;1f\x1b[2;1f", b"", False),
+     [1, 2], "\x1b[1;1f\x1b[2;1f", b"", ("murv.1",)),
     ("printf '123456789\\rX\\n' | { murv '' 123456789; murv '' X ''; }", {}, b"",
-     [1, 2], "\x1b[f\x1b[f", b"", False),
+     [1, 2], "\x1b[f\x1b[f", b"", ("murv.1",)),
     ("{ murv '' 123456789; murv '' X ''; } < file", {"file": "123456789\rX\n"}, b"",
-     [1, 1], "\x1b[f\x1b[f", b"", False),
+     [1, 1], "\x1b[f\x1b[f", b"", ("murv.1",)),
     # The rest of an over-long line is the next call's reply.
     ("printf 'yesyesyesyes\\nn\\n' | { murv '' YES ES; murv '' YES ES; murv '' Y N; }",
-     {}, b"", [0, 2, 2], "\x1b[f\x1b[f\x1b[f", b"", True),
+     {}, b"", [0, 2, 2], "\x1b[f\x1b[f\x1b[f", b"", ("murv.1",)),
 ]
+
+# What the README and the man page say a terminal shows for a command, each
+# in a code span or a quote: (the command, the screen's first line).
+SHOWN = [("murv --help", "elpf")]
 
 # The status that each shell reports for Ctrl-C at murv typed at its
 # interactive prompt, and how it is read there: (the shell's command, the
@@ -132,7 +141,7 @@ WINE_TRIES = [
 DOSBOX_TRY = ("dosbox -c 'mount c examples' -c 'mount d build-dos' -c 'path d:\\' -c c: "
               "-c menu.bat", "c~z~", "   One coffee, coming up.")
 
-# Batch lines that the README and the man page give inside their sentences,
+# Batch lines that the man page gives inside its sentences,
 # run as written under wine's cmd: (the line, files made first, standard
 # input, the status). An odd count of quotes before a redirection makes it
 # an answer, so murv reads standard input.
@@ -151,11 +160,16 @@ def readme():
         return f.read()
 
 
-def readme_snippets():
-    """(kind, text) of each fenced block of README.md that names its kind;
-    a tcsh block is of the kind csh."""
+def guide():
+    with open(os.path.join(SOURCE, "HACKING.md")) as f:
+        return f.read()
+
+
+def readme_snippets(text=None):
+    """(kind, text) of each fenced block of README.md, or of `text`, that
+    names its kind; a tcsh block is of the kind csh."""
     return [("csh" if kind == "tcsh" else kind, body) for kind, body in
-            re.findall(r"^```(\w+)\n(.*?)^```$", readme(), re.M | re.S)]
+            re.findall(r"^```(\w+)\n(.*?)^```$", text or readme(), re.M | re.S)]
 
 
 def readme_command_lines():
@@ -340,6 +354,7 @@ class Snippets(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.snippets = [("README.md", kind, text) for kind, text in readme_snippets()]
+        cls.snippets += [("HACKING.md", kind, text) for kind, text in readme_snippets(guide())]
         cls.snippets += [("murv.1", kind, text) for kind, text in man_snippets()]
 
     def runs_for(self, kind, text):
@@ -370,10 +385,9 @@ class Snippets(unittest.TestCase):
             self.assertTrue(any(k == row[0] and row[1] in t for _, k, t in self.snippets),
                             "no snippet for the row %s" % (row,))
         for row in PANE_RUNS:
-            for doc in ("README.md", "murv.1"):
-                self.assertTrue(any(d == doc and k == "sh" and row[0] in t
-                                    for d, k, t in self.snippets),
-                                "no snippet in %s for the row %s" % (doc, row[0]))
+            self.assertTrue(any(d == "murv.1" and k == "sh" and row[0] in t
+                                for d, k, t in self.snippets),
+                            "no snippet in murv.1 for the row %s" % row[0])
 
     def test_shell_snippets_end(self):
         with tempfile.TemporaryDirectory() as cwd:
@@ -415,13 +429,11 @@ class Snippets(unittest.TestCase):
         self.assertTrue(shown in rendered, "mandoc -Tmarkdown shows:\n" + rendered[at:at + 200])
 
     def test_inline_commands(self):
-        inline = readme_inline_code()
-        man = man_inline_code()
-        for command, files, data, statuses, output, left, in_man in INLINE_RUNS:
+        inline = {"README.md": readme_inline_code(), "murv.1": man_inline_code()}
+        for command, files, data, statuses, output, left, docs in INLINE_RUNS:
             with self.subTest(command=command):
-                self.assertIn(command, inline, "not in the README as written")
-                if in_man:
-                    self.assertIn(command, man, "not in the man page as written")
+                for doc in docs:
+                    self.assertIn(command, inline[doc], "not in %s as written" % doc)
                 with tempfile.TemporaryDirectory() as cwd:
                     make_files(cwd, files)
                     noted = os.path.join(cwd, "statuses")
@@ -466,11 +478,10 @@ class Snippets(unittest.TestCase):
                     self.assertTrue(last_line(got[1]).endswith(last), got[1][-300:])
 
     def test_batch_lines_under_wine(self):
-        inline = {"README.md": readme_inline_code(), "murv.1": man_inline_code()}
+        man = man_inline_code()
         for line, files, data, status in BATCH_LINE_RUNS:
             with self.subTest(line=line):
-                for doc, code in inline.items():
-                    self.assertIn(line, code, "not in %s as written" % doc)
+                self.assertIn(line, man, "not in murv.1 as written")
                 env = wine_or_skip(self)
                 with tempfile.TemporaryDirectory() as cwd:
                     shutil.copy(MURV_EXE, cwd)
@@ -484,7 +495,7 @@ class Snippets(unittest.TestCase):
 
 class Layout(unittest.TestCase):
     def test_layout_names_every_file_and_only_files_there(self):
-        text = readme()
+        text = guide()
         layout = text[text.index("## Layout"):]
         layout = layout[:layout.find("\n## ", 1) % (len(layout) + 1)]
         names = [n for n in re.findall(r"`([^`]+)`", layout) if "." in n or "/" in n]
@@ -599,6 +610,18 @@ class Panes(PaneCase):
                 self.assertEqual(self.result("status").strip(), status)
                 self.assertFalse(os.path.exists(os.path.join(self.dir, "rest")),
                                  "the rest of the line ran")
+
+    def test_what_a_terminal_shows(self):
+        for command, shown in SHOWN:
+            with self.subTest(command=command), self.fresh_pane():
+                for doc, code in (("README.md", readme_inline_code()),
+                                  ("murv.1", man_inline_code())):
+                    self.assertIn(command, code, "not in %s as written" % doc)
+                    self.assertIn(shown, code, "not in %s as written" % doc)
+                self.start("PATH=%s:$PATH\nclear\n%s </dev/null\ntouch done"
+                           % (shlex.quote(os.path.dirname(MURV)), command))
+                self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(self.dir, "done"))))
+                self.assertEqual(self.screen_top().rstrip(), shown)
 
     def test_csh_snippets_stopped_by_ctrl_c(self):
         # The script goes on at its onintr label. The pane's shell traps INT
@@ -716,9 +739,9 @@ class Menus(unittest.TestCase):
     def test_menu_ends(self):
         menu = os.path.join(SOURCE, "examples", "menu.sh")
         cases = [([menu], b"", 1, "No answer after three tries."),
-                 ([menu], b"c\n\nq\n", 0, "One coffee, coming up."),
+                 ([menu], b"c\n", 0, "One coffee, coming up."),
                  (["sh", menu, MURV], b"", 1, "No answer after three tries."),
-                 (["sh", menu, MURV], b"j\n\nq\n", 0, "One juice, coming up."),
+                 (["sh", menu, MURV], b"j\n", 0, "One juice, coming up."),
                  ([menu, "/nowhere/murv"], b"", 127, "/nowhere/murv not found")]
         self.check_runs(cases)
 
@@ -727,7 +750,7 @@ class Menus(unittest.TestCase):
         if shutil.which("make") is None:
             self.skipTest("make not found")
         self.check_runs([(MAKE_DEMO, b"", 0, "tries.\nmenu.sh exited with status 1\n"),
-                         (MAKE_DEMO, b"t\n\nq\n", 0, "menu.sh exited with status 0\n")])
+                         (MAKE_DEMO, b"q\n", 0, "menu.sh exited with status 0\n")])
 
     def check_runs(self, cases):
         """Runs each (how it is started, standard input, status, words in
@@ -748,7 +771,7 @@ class Menus(unittest.TestCase):
             shutil.copy(os.path.join(SOURCE, "examples", "menu.bat"), cwd)
             got = run_until_done(["wine", "cmd", "/c", "menu.bat", "murv.exe"], b"", cwd, env)
             self.assertIsNotNone(got, "did not end")
-            self.assertEqual(last_line(got[1]), "No answer after three tries.")
+            self.assertEqual(last_line(got[1]), "   No answer after three tries.")
 
 
 if __name__ == "__main__":

@@ -291,20 +291,23 @@ class Terminal(unittest.TestCase):
 class Menu(unittest.TestCase):
     MENU = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "menu.sh")
 
-    def test_menu_ends_when_its_input_does(self):
-        # (standard input, the menu's exit status, its last line)
+    def test_menu_ends(self):
+        # It serves one drink, ends on Q, and ends after three misses in a
+        # row, an ended input's included. (standard input, the menu's exit
+        # status, how its last line ends: with TERM=dumb, clear writes
+        # nothing, and the cursor's sequence may stand before it)
         cases = [(b"", 1, b"   No answer after three tries."),
                  (b"x\ny\n", 1, b"   No answer after three tries."),
-                 (b"c\n\nq\n", 0, None),
-                 (b"x\nx\nt\n\nx\nx\nq\n", 0, None)]
+                 (b"c\nq\n", 0, b"   One coffee, coming up."),
+                 (b"x\nx\nt\nq\n", 0, b"   One tea, coming up."),
+                 (b"x\nq\n", 0, b"   Goodbye.")]
         for data, status, last in cases:
             with self.subTest(input=data):
                 p = subprocess.run(["sh", self.MENU, MURV[0]], stdin=pipe_holding(data),
                                    capture_output=True, timeout=30,
                                    env=dict(os.environ, TERM="dumb"))
                 self.assertEqual(p.returncode, status)
-                if last is not None:
-                    self.assertEqual(p.stdout.splitlines()[-1], last)
+                self.assertTrue(p.stdout.splitlines()[-1].endswith(last), p.stdout[-200:])
 
 
 if __name__ == "__main__":

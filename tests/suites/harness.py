@@ -1,6 +1,7 @@
 """What the end-to-end, fault, terminal and wine tests share: descriptors
 that hold given bytes, what a reader finds left in one, waits on what a
 process is doing (read from /proc), each with a deadline, never a sleep,
+the end of every process of a session,
 faults made on purpose in murv's system calls, the wine suites' paths and
 helper programs, the fixed address layout that wine's programs need to
 start every time, and DOSBox's settings for the DOS and docs suites."""
@@ -8,6 +9,7 @@ start every time, and DOSBox's settings for the DOS and docs suites."""
 import ctypes
 import os
 import select
+import signal
 import shutil
 import struct
 import subprocess
@@ -155,6 +157,45 @@ def blocked_in(pid, *calls):
 
 def wait_blocked_in(pid, *calls):
     return wait_for(lambda: blocked_in(pid, *calls))
+
+
+def session_of(pid):
+    """The session `pid` belongs to, or None once it has gone."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return int(f.read().rsplit(")", 1)[1].split()[3])
+    except (FileNotFoundError, ProcessLookupError):
+        return None
+
+
+def living_in(sessions):
+    """The processes of `sessions` that have not ended (a zombie has)."""
+    pids = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % name) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except (FileNotFoundError, ProcessLookupError):
+            continue
+        if int(fields[3]) in sessions and fields[0] not in "ZX":
+            pids.append(int(name))
+    return pids
+
+
+def end_sessions(sessions):
+    """Waits until every process of `sessions` has ended, once they have
+    been hung up; whatever outlives the deadline is killed and waited for.
+    A process started in a session of its own is not waited for."""
+    if wait_for(lambda: not living_in(sessions)):
+        return
+    for pid in living_in(sessions):
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    wait_for(lambda: not living_in(sessions))
 
 
 def wait_cpu_seconds(p):

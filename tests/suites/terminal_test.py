@@ -18,7 +18,7 @@ import termios
 import time
 import unittest
 
-from harness import blocked_in, wait_for
+from harness import blocked_in, end_sessions, session_of, wait_for
 
 MURV = os.path.abspath(sys.argv[1])
 SOCKETS = ("murv-test-%d-%d" % (os.getpid(), n) for n in range(1000000))
@@ -37,6 +37,14 @@ def kill_server(name):
     with contextlib.suppress(FileNotFoundError):
         os.remove(os.path.join(os.environ.get("TMUX_TMPDIR", "/tmp"), "tmux-%d" % os.getuid(),
                                name))
+
+
+def pane_sessions():
+    """The sessions of the current server's panes, each led by the pane's
+    first process; none when no server runs."""
+    p = subprocess.run(["tmux", "-L", socket, "list-panes", "-a", "-F", "#{pane_pid}"],
+                       capture_output=True, text=True)
+    return {s for s in (session_of(int(pid)) for pid in p.stdout.split()) if s is not None}
 
 
 def tmux(*args):
@@ -71,7 +79,12 @@ class PaneCase(unittest.TestCase):
         self.dir = tempfile.mkdtemp()
 
     def tearDown(self):
+        # A pane's processes outlive its server for a moment and may still
+        # write into the folder (a shell saves its history when hung up,
+        # here where HOME is): it goes once every one of them has ended.
+        sessions = pane_sessions()
         kill_server(socket)
+        end_sessions(sessions)
         shutil.rmtree(self.dir)
 
     @contextlib.contextmanager
