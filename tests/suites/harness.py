@@ -132,14 +132,21 @@ def wait_for(predicate, seconds=DEADLINE):
     return False
 
 
+def stat_fields(pid):
+    """The fields of /proc/PID/stat after the command's name, from the
+    state on, or None once `pid` has gone."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()
+    except (FileNotFoundError, ProcessLookupError):
+        return None
+
+
 def process_state(pid):
     """The state letter of `pid` (S sleeping, T stopped), or None once it
     has gone."""
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()[0]
-    except (FileNotFoundError, ProcessLookupError):
-        return None
+    fields = stat_fields(pid)
+    return fields and fields[0]
 
 
 def blocked_in(pid, *calls):
@@ -161,11 +168,8 @@ def wait_blocked_in(pid, *calls):
 
 def session_of(pid):
     """The session `pid` belongs to, or None once it has gone."""
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            return int(f.read().rsplit(")", 1)[1].split()[3])
-    except (FileNotFoundError, ProcessLookupError):
-        return None
+    fields = stat_fields(pid)
+    return fields and int(fields[3])
 
 
 def living_in(sessions):
@@ -174,12 +178,8 @@ def living_in(sessions):
     for name in os.listdir("/proc"):
         if not name.isdigit():
             continue
-        try:
-            with open("/proc/%s/stat" % name) as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-        except (FileNotFoundError, ProcessLookupError):
-            continue
-        if int(fields[3]) in sessions and fields[0] not in "ZX":
+        fields = stat_fields(int(name))
+        if fields and int(fields[3]) in sessions and fields[0] not in "ZX":
             pids.append(int(name))
     return pids
 
