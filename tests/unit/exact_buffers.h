@@ -56,23 +56,26 @@ public:
 	/// The strings, each a C string of its own, in a table of their number.
 	std::span<const char *> c_strings(std::span<const char *const> strings)
 	{
-		std::span<const char *> table = room<const char *>(strings.size());
-		for (size_t k = 0; k < strings.size(); k++)
-			table[k] = c_string(strings[k]);
-		return table;
+		return c_strings_into(room<const char *>(strings.size()), strings);
 	}
 
 	/// The strings as an environment: a table of them ended by a null
 	/// pointer.
 	const char *const *environment(std::span<const char *const> strings)
 	{
-		std::span<const char *> table = room<const char *>(strings.size() + 1, nullptr);
-		for (size_t k = 0; k < strings.size(); k++)
-			table[k] = c_string(strings[k]);
-		return table.data();
+		return c_strings_into(room<const char *>(strings.size() + 1, nullptr), strings).data();
 	}
 
 private:
+	// Each of the strings as a C string of its own, at the front of `table`.
+	std::span<const char *> c_strings_into(std::span<const char *> table,
+					       std::span<const char *const> strings)
+	{
+		for (size_t k = 0; k < strings.size(); k++)
+			table[k] = c_string(strings[k]);
+		return table;
+	}
+
 	// memcpy takes no null pointer, which an empty view may hold.
 	static void bytes_to(char *p, std::string_view bytes)
 	{
