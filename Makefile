@@ -3,7 +3,7 @@
 # `make fuzz`, `make bench`; `make windows`, `make windows32`, `make dos`,
 # `make arm64` and the other architectures (CROSS, below), and their
 # packages, `make windows-package`, `make arm64-package` and so on; the
-# RPMs, `make rpm-package`, `make arm64-rpm-package` and so on;
+# RPMs, `make rpm-package`, `make arm64-rpm-package` and so on; `make dist`;
 # `make rebuild-test`.
 PREFIX ?= /usr/local
 BUILD ?= build
@@ -67,6 +67,12 @@ package: all
 # The RPM, $(BUILD)/murv-VERSION-1.ARCH.rpm (needs rpmbuild).
 rpm-package: all
 	cd $(BUILD) && umask 022 && cpack -G RPM
+
+# $(BUILD)/murv-VERSION.tar.gz, the source of the last commit, with its
+# time inside for a build outside git.
+dist:
+	mkdir -p $(BUILD)
+	sh packaging/dist.sh . $(BUILD)
 
 # Installs the package, runs murv and man from it, runs lintian, purges it.
 # Needs root.
@@ -160,4 +166,4 @@ bench: all
 
 .PHONY: all test demo install uninstall package package-test clean bench fuzz valgrind \
 	windows windows-package windows32 windows32-package $(CROSS) $(CROSS:=-package) dos dos-package rebuild-test \
-	rpm-package $(RPM_CROSS:=-rpm-package)
+	rpm-package $(RPM_CROSS:=-rpm-package) dist

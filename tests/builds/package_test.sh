@@ -12,7 +12,8 @@
 #   clones SOURCE_DIR into WORK_DIR and builds the Windows zip and the
 #   Debian package there again and again, checking that every file in them
 #   has the time of the last commit, also after a new one, else that of
-#   SOURCE_DATE_EPOCH, else, outside a git checkout, a fixed one;
+#   SOURCE_DATE_EPOCH, else that of a release archive's source-date-epoch
+#   file, in a checkout too, else, outside a git checkout, a fixed one;
 # usage: package_test.sh windows ARCH SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
 # usage: package_test.sh deb TRIPLE NAME SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
 #   cross-builds the Windows zip for x86_64 (win64) or i686 (win32), or
@@ -193,9 +194,12 @@ times)
 				-c user.email=murv@example.org commit -q --allow-empty -m later
 			;;
 		SOURCE_DATE_EPOCH) export SOURCE_DATE_EPOCH="$want" ;;
-		"no git checkout")
+		"a release archive's time")
 			unset SOURCE_DATE_EPOCH
-			rm -rf "$work/.git"
+			echo "$want" >"$work/source-date-epoch"
+			;;
+		"no git checkout")
+			rm -rf "$work/.git" "$work/source-date-epoch"
 			;;
 		esac
 		make -C "$work" CMAKE_FLAGS=-DBUILD_TESTING=OFF package windows-package \
@@ -221,6 +225,7 @@ PY
 clone|
 a new commit|1893456001
 SOURCE_DATE_EPOCH|1900000000
+a release archive's time|1910000000
 no git checkout|1797897600
 ROWS
 	;;
