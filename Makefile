@@ -2,8 +2,9 @@
 # `make package`, `make package-test`; SANITIZE=1, `make valgrind`,
 # `make fuzz`, `make bench`; `make windows`, `make windows32`, `make dos`,
 # `make arm64` and the other architectures (CROSS, below), and their
-# packages, `make windows-package`, `make arm64-package` and so on; `make
-# rebuild-test`.
+# packages, `make windows-package`, `make arm64-package` and so on; the
+# RPMs, `make rpm-package`, `make arm64-rpm-package` and so on; `make dist`;
+# `make rebuild-test`.
 PREFIX ?= /usr/local
 BUILD ?= build
 CMAKE_FLAGS ?=
@@ -63,6 +64,16 @@ uninstall:
 package: all
 	cd $(BUILD) && umask 022 && cpack
 
+# The RPM, $(BUILD)/murv-VERSION-1.ARCH.rpm (needs rpmbuild).
+rpm-package: all
+	cd $(BUILD) && umask 022 && cpack -G RPM
+
+# $(BUILD)/murv-VERSION.tar.gz, the source of the last commit, with its
+# time inside for a build outside git.
+dist:
+	mkdir -p $(BUILD)
+	sh packaging/dist.sh . $(BUILD)
+
 # Installs the package, runs murv and man from it, runs lintian, purges it.
 # Needs root.
 package-test: package
@@ -110,6 +121,11 @@ $(CROSS):
 $(CROSS:=-package): %-package: %
 	cd build-$* && umask 022 && cpack
 
+# The RPMs of the architectures that Fedora ships, by Debian's names.
+RPM_CROSS = arm64 ppc64el s390x riscv64
+$(RPM_CROSS:=-rpm-package): %-rpm-package: %
+	cd build-$* && umask 022 && cpack -G RPM
+
 # murv.com for DOS, built by the host's g++ for real mode.
 dos:
 	$(call configure,build-dos,-DCMAKE_TOOLCHAIN_FILE=cmake/dos-i386.cmake)
@@ -149,4 +165,5 @@ bench: all
 	cmake --build $(BUILD) --target bench
 
 .PHONY: all test demo install uninstall package package-test clean bench fuzz valgrind \
-	windows windows-package windows32 windows32-package $(CROSS) $(CROSS:=-package) dos dos-package rebuild-test
+	windows windows-package windows32 windows32-package $(CROSS) $(CROSS:=-package) dos dos-package rebuild-test \
+	rpm-package $(RPM_CROSS:=-rpm-package) dist

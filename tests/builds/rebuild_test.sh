@@ -1,9 +1,11 @@
 #!/bin/sh
 # Builds one commit twice, in two folders of different names, one after the
-# other, under two umasks and time zones, and compares every artifact byte
-# for byte: the default murv, one built with -g -flto, the 64-bit and
-# 32-bit murv.exe, murv.com, the Windows and DOS zips and the Debian package
-# of every architecture.
+# other, under two umasks and time zones: first a git checkout of it, then
+# its source archive (`make dist`, made again in a clone of its own), with
+# no git checkout and no SOURCE_DATE_EPOCH; and compares every artifact
+# byte for byte: the archive, the default murv, one built with -g -flto,
+# the 64-bit and 32-bit murv.exe, murv.com, the Windows and DOS zips, the
+# Debian package of every architecture and the RPMs.
 # None may hold either folder's path, not even inside a zip or a package.
 # usage: rebuild_test.sh SOURCE_DIR WORK_DIR
 # Exits with 77 (skipped) when a tool that the builds need is missing.
@@ -12,13 +14,15 @@ src=$(realpath "$1")
 work=$(realpath -m "$2")
 
 # The other Linux architectures, as the Makefile names their make targets,
-# and the cross compilers of their GNU triples.
+# and the cross compilers of their GNU triples; those with an RPM.
 cross=$(sed -n 's/^CROSS = //p' "$src/Makefile")
 [ -n "$cross" ] || { echo "no CROSS list in $src/Makefile"; exit 1; }
 compilers=$(for name in $cross; do sed -n "s/^triple_$name = \(.*\)/\1-g++/p" "$src/Makefile"; done)
+rpm_cross=$(sed -n 's/^RPM_CROSS = //p' "$src/Makefile")
+[ -n "$rpm_cross" ] || { echo "no RPM_CROSS list in $src/Makefile"; exit 1; }
 
-for tool in git make cmake cpack zip unzip mandoc dpkg-deb lintian x86_64-w64-mingw32-g++ \
-	i686-w64-mingw32-g++ $compilers; do
+for tool in git make cmake cpack zip unzip mandoc dpkg-deb lintian rpmbuild rpm2cpio cpio \
+	x86_64-w64-mingw32-g++ i686-w64-mingw32-g++ $compilers; do
 	if ! command -v "$tool" >/dev/null; then
 		echo "rebuild tests skipped: $tool not found"
 		exit 77
@@ -32,24 +36,38 @@ rm -rf "$work"
 mkdir -p "$work"
 artifacts="build/murv build-g/murv build-windows/murv.exe build-windows32/murv.exe
 	build-dos/murv.com build-windows/murv-*-win64.zip build-windows32/murv-*-win32.zip
-	build-dos/murv.zip build/murv_*.deb"
+	build-dos/murv.zip build/murv_*.deb build/murv-*.rpm"
 for name in $cross; do
 	artifacts="$artifacts build-$name/murv_*.deb"
 done
-# folder | umask | time zone, 9 hours east of UTC for the second build
-while IFS='|' read -r tree mask zone; do
+for name in $rpm_cross; do
+	artifacts="$artifacts build-$name/murv-*.rpm"
+done
+# folder | umask | time zone, 9 hours east of UTC for the second build |
+# what is built there: the checkout, or the archive made in a clone beside
+while IFS='|' read -r tree mask zone from; do
 	dir=$work/$tree
-	git clone -q "$src" "$dir" </dev/null
-	git -C "$dir" checkout -q --detach "$commit"
-	echo "building $commit in $dir, umask $mask, TZ=$zone"
 	umask "$mask"
 	export TZ="$zone"
+	clone=$dir
+	[ "$from" = checkout ] || clone=$work/$tree.clone
+	git clone -q "$src" "$clone" </dev/null
+	git -C "$clone" checkout -q --detach "$commit"
+	make -s -C "$clone" dist </dev/null >"$work/$tree.log" 2>&1 || { cat "$work/$tree.log"; exit 1; }
+	archive=$(echo "$clone"/build/murv-*.tar.gz)
+	echo "$(sha256sum <"$archive" | cut -c 1-64)  ${archive##*/}" >"$work/$tree.sha256"
+	if [ "$from" = archive ]; then
+		mkdir "$dir"
+		tar -xzf "$archive" -C "$dir" --strip-components=1
+	fi
+	echo "building $commit in $dir from its $from, umask $mask, TZ=$zone"
 	make -s -C "$dir" -j4 CMAKE_FLAGS=-DBUILD_TESTING=OFF package windows-package \
-		windows32-package dos-package $(printf "%s-package " $cross) \
-		</dev/null >"$work/$tree.log" 2>&1 || { cat "$work/$tree.log"; exit 1; }
+		windows32-package dos-package $(printf "%s-package " $cross) rpm-package \
+		$(printf "%s-rpm-package " $rpm_cross) </dev/null >>"$work/$tree.log" 2>&1 ||
+		{ cat "$work/$tree.log"; exit 1; }
 	CXXFLAGS='-O2 -g -flto' make -s -C "$dir" BUILD=build-g CMAKE_FLAGS=-DBUILD_TESTING=OFF \
 		</dev/null >>"$work/$tree.log" 2>&1 || { cat "$work/$tree.log"; exit 1; }
-	(cd "$dir" && sha256sum $artifacts) >"$work/$tree.sha256"
+	(cd "$dir" && sha256sum $artifacts) >>"$work/$tree.sha256"
 	# What is inside the zips and packages, beside them, for the path search.
 	mkdir "$work/$tree.inside"
 	for zip in "$dir"/build-windows*/*.zip "$dir"/build-dos/murv.zip; do
@@ -58,12 +76,20 @@ while IFS='|' read -r tree mask zone; do
 	for deb in "$dir"/build*/murv_*.deb; do
 		dpkg-deb -R "$deb" "$work/$tree.inside/$(basename "$deb" .deb)"
 	done
+	for rpm in "$dir"/build*/murv-*.rpm; do
+		mkdir "$work/$tree.inside/${rpm##*/}"
+		rpm2cpio "$rpm" | (cd "$work/$tree.inside/${rpm##*/}" && cpio -idm --quiet)
+	done
 done <<'END'
-rebuild-1|022|UTC0
-rebuild-second|002|XST-9
+rebuild-1|022|UTC0|checkout
+rebuild-second|002|XST-9|archive
 END
 
 fail=0
+if [ -e "$work/rebuild-second/.git" ]; then
+	echo "the archive holds a git checkout"
+	fail=1
+fi
 if ! diff "$work/rebuild-1.sha256" "$work/rebuild-second.sha256"; then
 	echo "the two builds differ (< $work/rebuild-1, > $work/rebuild-second)"
 	fail=1

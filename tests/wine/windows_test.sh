@@ -24,7 +24,7 @@ i686) machine=0x14c version=5.1 wine_arch=win32 packages="g++-mingw-w64-i686 win
 	;;
 esac
 
-for tool in "$arch-w64-mingw32-g++" "$arch-w64-mingw32-gcc" wine wineserver winepath; do
+for tool in "$arch-w64-mingw32-g++" "$arch-w64-mingw32-gcc" "$arch-w64-mingw32-objdump" wine wineserver winepath; do
 	if ! command -v "$tool" >/dev/null; then
 		echo "Windows tests skipped: $tool not found (Debian: $packages)"
 		exit 77
@@ -102,6 +102,27 @@ for fault in faults:
     print("murv.exe", fault)
 sys.exit(1 if faults else 0)
 END
+
+# The 32-bit murv.exe runs on the Pentium and Pentium MMX, the oldest
+# processors of XP, libgcc's pieces in it too (Debian builds libgcc for the
+# Pentium Pro): none of the Pentium Pro's instructions (cmov, fcmov, fcomi,
+# the long nop, sysenter, fxsave, rdpmc), nor MMX, 3DNow!, SSE or endbr32.
+# ud2 is left: it stops every processor, as the trap it is meant to be.
+if [ "$arch" = i686 ]; then
+	"$arch-w64-mingw32-objdump" -d --no-show-raw-insn "$build/murv.exe" >"$build/murv.exe.asm"
+	newer='^(cmov|fcmov|fu?comi|nop[lw]|sysenter|sysexit|fxsave|fxrstor|rdpmc|emms|femms|pf'
+	newer="$newer|prefetch|[lms]fence|clflush|movnti|[ls]dmxcsr|endbr)|%[xy]?mm[0-9]"
+	awk -F'\t' -v newer="$newer" '
+		NF >= 2 && $1 ~ /^ *[0-9a-f]+:$/ {
+			count++
+			if ($2 ~ newer) { print "murv.exe has an instruction the Pentium lacks:", $0; bad++ }
+		}
+		END {
+			if (!count) { print "murv.exe: no instructions found"; exit 1 }
+			printf "murv.exe: %d instructions, %d newer than the Pentium\n", count, bad
+			exit (bad > 0)
+		}' "$build/murv.exe.asm" || exit 1
+fi
 
 # A prefix of the test's own, made once; one wineserver kept alive for the
 # run, or every start would pay for a new one.
