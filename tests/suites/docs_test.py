@@ -735,6 +735,29 @@ class DosBox(unittest.TestCase):
             self.assertIn(words, screen, "\n".join(screen))
 
 
+class Pictures(unittest.TestCase):
+    def test_pictures_made_again_are_the_ones_committed(self):
+        # docs/picture.py draws them from runs of the menus, in tmux and,
+        # once the dos suite has built murv.com, in DOSBox.
+        if shutil.which("tmux") is None:
+            self.skipTest("tmux not found")
+        with tempfile.TemporaryDirectory() as out:
+            p = subprocess.run([sys.executable, os.path.join(SOURCE, "docs", "picture.py"),
+                                MURV, DOS_BUILD, out], capture_output=True, text=True,
+                               timeout=2 * DEADLINE)
+            self.assertEqual(p.returncode, 0, p.stdout + p.stderr)
+            for name in ("menu.svg", "menu-dos.svg"):
+                with self.subTest(name=name):
+                    self.assertIn("](docs/%s)" % name, readme(), "not shown in the README")
+                    made = os.path.join(out, name)
+                    if not os.path.exists(made):
+                        self.skipTest(p.stdout.strip())
+                    with open(made, "rb") as f, \
+                            open(os.path.join(SOURCE, "docs", name), "rb") as committed:
+                        self.assertEqual(f.read(), committed.read(),
+                                         "made again, %s differs: run docs/picture.py" % name)
+
+
 class Menus(unittest.TestCase):
     def test_menu_ends(self):
         menu = os.path.join(SOURCE, "examples", "menu.sh")
