@@ -102,6 +102,10 @@ INLINE_RUNS = [
      {}, b"", [0, 2, 2], "\x1b[f\x1b[f\x1b[f", b"", ("murv.1",)),
 ]
 
+# The bytes the README says a command writes, each in a code span with ESC
+# for the escape byte: (the command, the bytes as written).
+SENT = [("murv --help", "ESC [--helpf")]
+
 # What the README and the man page say a terminal shows for a command, each
 # in a code span or a quote: (the command, the screen's first line).
 SHOWN = [("murv --help", "elpf")]
@@ -447,6 +451,15 @@ class Snippets(unittest.TestCase):
                     with open(noted) as f:
                         self.assertEqual([int(n) for n in f.read().split()], statuses)
                     self.assertEqual(got[1:], (output, left))
+
+    def test_bytes_written_as_the_readme_gives_them(self):
+        code = readme_inline_code()
+        for command, written in SENT:
+            with self.subTest(command=command):
+                self.assertIn(written, code, "not in the README as written")
+                got = subprocess.run(["sh", "-c", command], env=shell_env(),
+                                     stdin=subprocess.DEVNULL, capture_output=True)
+                self.assertEqual(got.stdout.decode("latin-1"), written.replace("ESC ", "\x1b"))
 
     def test_powershell_snippets_do_not_loop(self):
         # No PowerShell here to run them: a loop would go unchecked.
