@@ -14,9 +14,12 @@ panes: the status that each shell reports for Ctrl-C at murv, the csh
 snippets stopped by Ctrl-C, and the commands that try murv.exe under wine;
 the one that tries murv.com runs in DOSBox with no window, once the DOS
 suite has built it. What the documents say a terminal shows is what tmux
-shows. The Layout in HACKING.md must name every file of src/ and tests/,
-and only files that are there, and the man page's footer the version of
-CMakeLists.txt's project().
+shows, and the bytes the README says murv writes are what it writes. The
+Layout in HACKING.md must name every file of src/, tests/ and the other
+folders, and only files that are there; its table of options every option
+and cache variable the CMake files define, and no other; and the man
+page's footer the version of CMakeLists.txt's project(). docs/picture.py
+must draw the README's pictures again byte for byte.
 
 usage: docs_test.py SOURCE_DIR MURV WINDOWS_BUILD_DIR DOS_BUILD_DIR
 """
@@ -153,6 +156,9 @@ BATCH_LINE_RUNS = [
     ('murv 5;10 Y N 6\\" <keys.txt', {"keys.txt": '6"\n'}, b"<keys.txt\r\n", 4),
     ('<keys.txt murv 5;10 Y N 6\\"', {"keys.txt": '6"\n'}, b"<keys.txt\r\n", 3),
 ]
+
+# The folders beside src/ and tests/ whose every file the Layout names.
+OTHER_FOLDERS = ("bench", "cmake", "packaging", "examples", "docs", ".ci")
 
 # The roff escapes that the man page's literal blocks and quotes may use.
 ROFF_ESCAPES = {"\\e": "\\", "\\&": "", "\\(dq": '"', "\\(aq": "'", "\\-": "-",
@@ -529,6 +535,62 @@ class Layout(unittest.TestCase):
             return fnmatch.fnmatch(f, n) if "*" in n else f == n
         unnamed = [f for f in tests if not any(named(f, n) for n in names)]
         self.assertEqual(unnamed, [], "files of tests/ that the Layout does not name")
+        # And every file of the other folders, and each file at the top that
+        # is the build's or the code's.
+        others = [os.path.relpath(os.path.join(d, f), SOURCE)
+                  for folder in OTHER_FOLDERS
+                  for d, dirs, files in os.walk(os.path.join(SOURCE, folder))
+                  if "__pycache__" not in d for f in files] + [".clang-format"]
+        unnamed = [f for f in others if not any(named(f, n) for n in names)]
+        self.assertEqual(unnamed, [], "files that the Layout does not name")
+
+
+def cmake_files():
+    """The text of each CMake file of the build, by its path."""
+    paths = ["CMakeLists.txt", os.path.join("tests", "CMakeLists.txt")]
+    paths += sorted(os.path.relpath(p, SOURCE) for folder in ("cmake", "packaging")
+                    for p in glob.glob(os.path.join(SOURCE, folder, "*.cmake")))
+    texts = {}
+    for path in paths:
+        with open(os.path.join(SOURCE, path)) as f:
+            # Without comments, which may name a variable in passing.
+            texts[path] = re.sub(r"#.*", "", f.read())
+    return texts
+
+
+def cmake_variables():
+    """The variables that the build lets a user set: its option()s, its
+    cache variables (set(... CACHE ...), find_program's), CTest's
+    BUILD_TESTING, and those a toolchain file sets for it (MURV_...)."""
+    found = set()
+    for path, text in cmake_files().items():
+        found.update(re.findall(r"\boption\(\s*(\w+)", text, re.I))
+        found.update(re.findall(r"\bset\(\s*(\w+)\s[^)]*\bCACHE\b", text, re.I))
+        found.update(re.findall(r"\bfind_program\(\s*(\w+)", text, re.I))
+        if re.search(r"\binclude\(\s*CTest\s*\)", text, re.I):
+            found.add("BUILD_TESTING")
+        if path.startswith("cmake"):
+            found.update(re.findall(r"\bset\(\s*(MURV_\w+)", text))
+    return found
+
+
+class Options(unittest.TestCase):
+    def options_table(self):
+        text = guide()
+        at = text.index("Every option and cache variable the build defines")
+        rows = re.match(r"[^\n]*\n\n((?:\|.*\n)+)", text[at:]).group(1).splitlines()[2:]
+        return [n for row in rows for n in re.findall(r"`(\w+)`", row.split("|")[1])]
+
+    def test_every_variable_of_the_build_in_the_guide_table(self):
+        table = self.options_table()
+        self.assertEqual(sorted(cmake_variables() - set(table)), [],
+                         "defined by the build, missing from HACKING.md's table")
+        # And no row for a variable that neither the build nor the Makefile
+        # has any more.
+        with open(os.path.join(SOURCE, "Makefile")) as f:
+            build = "".join(cmake_files().values()) + f.read()
+        self.assertEqual([n for n in table if not re.search(r"(?:\b|(?<=-D))%s\b" % n, build)], [],
+                         "in HACKING.md's table, nowhere in the build")
 
 
 class ManPage(unittest.TestCase):
