@@ -10,16 +10,17 @@ the status and the last words its table row names. Batch snippets and lines
 run under wine's cmd when the Windows suite has built murv.exe (skipped,
 saying so, otherwise); every batch file is also read for a counted way out
 of each loop back. The usage text shown must be what murv prints. In tmux
-panes: the status that each shell reports for Ctrl-C at murv, the csh
-snippets stopped by Ctrl-C, and the commands that try murv.exe under wine;
-the one that tries murv.com runs in DOSBox with no window, once the DOS
-suite has built it. What the documents say a terminal shows is what tmux
-shows, and the bytes the README says murv writes are what it writes. The
-Layout in HACKING.md must name every file of src/, tests/ and the other
-folders, and only files that are there; its table of options every option
-and cache variable the CMake files define, and no other; and the man
-page's footer the version of CMakeLists.txt's project(). docs/picture.py
-must draw the README's pictures again byte for byte.
+panes: the status that each shell reports for Ctrl-C at murv, what Ctrl-C
+at murv.exe does under wine's cmd, the csh snippets stopped by Ctrl-C, and
+the commands that try murv.exe under wine; the one that tries murv.com
+runs in DOSBox with no window, once the DOS suite has built it. What the
+documents say a terminal shows is what tmux shows, and the bytes the README
+says murv writes are what it writes. The Layout in HACKING.md must name
+every file of src/, tests/ and the other folders, and only files that are
+there; its table of options every option and cache variable the CMake
+files define, and no other; and the man page's footer the version of
+CMakeLists.txt's project(). docs/picture.py must draw the README's
+pictures again byte for byte.
 
 usage: docs_test.py SOURCE_DIR MURV WINDOWS_BUILD_DIR DOS_BUILD_DIR
 """
@@ -37,7 +38,8 @@ import tempfile
 import time
 import unittest
 
-from harness import DEADLINE, DOSBOX_CONF, file_holding, fixed_address_layout, rest_of, wait_for
+from harness import (DEADLINE, DOSBOX_CONF, build_probe, file_holding, fixed_address_layout,
+                     rest_of, wait_for)
 import terminal_test
 from terminal_test import PaneCase, pane_reads_keys_one_by_one, state, tmux
 
@@ -126,6 +128,17 @@ INTERRUPTED = [
     ("yash --norcfile -i", "$?", "386"),
     ("fish --no-config -i", "$status", "130"),
     ("tcsh -f -i", "$status", "1"),
+]
+
+# Ctrl-C at murv.exe in wine's console in a terminal, as the man page tells
+# it: murv.exe ends with 0, and cmd with it. (how murv.exe is run, files
+# made first, a file that must be there after and what it holds, or None.)
+# The probe, a parent that outlives Ctrl-C, writes murv.exe's status.
+WINE_CTRL_C = [
+    ("wine cmd /c ask.bat", {"ask.bat": "@echo off\r\nmurv 5;1 Y N\r\necho after>after.txt\r\n"},
+     None),
+    ("MURV_CHILD='murv.exe 5;1 Y N' wine console_mode_probe.exe report.txt", {},
+     ("report.txt", " status=0\n")),
 ]
 
 # The commands the README gives to try murv.exe under wine in a terminal,
@@ -754,6 +767,32 @@ class Panes(PaneCase):
                 self.assertTrue(wait_for(lambda: os.path.exists(done), 90), "did not end")
                 screen = tmux("capture-pane", "-p").rstrip("\n").split("\n")
                 self.assertEqual(screen[-1], last, "\n".join(screen))
+
+    def test_ctrl_c_under_wine(self):
+        # Typed once murv.exe has placed the cursor and wine's console reads
+        # keys for it; the pane's shell traps INT so that it outlives wine.
+        wine_or_skip(self)
+        for command, files, left in WINE_CTRL_C:
+            with self.subTest(command=command.split()[-2]), self.fresh_pane():
+                shutil.copy(MURV_EXE, self.dir)
+                if "console_mode_probe" in command:
+                    build_probe("console_mode_probe", self.dir, MURV_EXE)
+                make_files(self.dir, files)
+                exports = "".join("export %s=%s\n" % (k, shlex.quote(WINE_ENV[k]))
+                                  for k in ("WINEDEBUG", "WINEDLLOVERRIDES", "WINEPREFIX"))
+                self.start("trap : INT\nclear\n%s%s\ntouch done" % (exports, command))
+                self.assertTrue(wait_for(lambda: self.cursor() == (0, 4), 90),
+                                "screen:\n" + tmux("capture-pane", "-p"))
+                self.assertTrue(wait_for(pane_reads_keys_one_by_one, 90),
+                                "the console reads no keys")
+                tmux("send-keys", "C-c")
+                self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(self.dir, "done")),
+                                         90), "wine did not end")
+                self.assertFalse(os.path.exists(os.path.join(self.dir, "after.txt")),
+                                 "the batch file went on")
+                if left:
+                    with open(os.path.join(self.dir, left[0])) as f:
+                        self.assertTrue(f.read().endswith(left[1]), left[0])
 
     def test_make_demo_stopped_by_ctrl_c(self):
         # The pane's shell traps INT so that it outlives make and reports
