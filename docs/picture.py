@@ -12,6 +12,7 @@ usage: picture.py MURV DOS_BUILD OUT_DIR
 
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -135,7 +136,8 @@ def terminal_picture(murv):
     width, height = 40, 12
     subprocess.run(tmux + ["new-session", "-d", "-x", str(width), "-y", str(height),
                            "env TERM=screen LC_ALL=C sh %s %s; sleep 60"
-                           % (os.path.join(SOURCE, "examples", "menu.sh"), murv)],
+                           % (shlex.quote(os.path.join(SOURCE, "examples", "menu.sh")),
+                              shlex.quote(murv))],
                    check=True)
     try:
         pane = int(subprocess.run(tmux + ["display", "-p", "#{pane_pid}"], check=True,
