@@ -10,13 +10,17 @@ the status and the last words its table row names. Batch snippets and lines
 run under wine's cmd when the Windows suite has built murv.exe (skipped,
 saying so, otherwise); every batch file is also read for a counted way out
 of each loop back. The usage text shown must be what murv prints. In tmux
-panes: the status that each shell reports for Ctrl-C at murv, the csh
-snippets stopped by Ctrl-C, and the commands that try murv.exe under wine;
-the one that tries murv.com runs in DOSBox with no window, once the DOS
-suite has built it. What the documents say a terminal shows is what tmux
-shows. The Layout in HACKING.md must name every file of src/ and tests/,
-and only files that are there, and the man page's footer the version of
-CMakeLists.txt's project().
+panes: the status that each shell reports for Ctrl-C at murv, what Ctrl-C
+at murv.exe does under wine's cmd, the csh snippets stopped by Ctrl-C, and
+the commands that try murv.exe under wine; the one that tries murv.com
+runs in DOSBox with no window, once the DOS suite has built it. What the
+documents say a terminal shows is what tmux shows, and the bytes the README
+says murv writes are what it writes. The Layout in HACKING.md must name
+every file of src/, tests/ and the other folders, and only files that are
+there; its table of options every option and cache variable the CMake
+files define, and no other; and the man page's footer the version of
+CMakeLists.txt's project(). docs/picture.py must draw the README's
+pictures again byte for byte.
 
 usage: docs_test.py SOURCE_DIR MURV WINDOWS_BUILD_DIR DOS_BUILD_DIR
 """
@@ -34,7 +38,8 @@ import tempfile
 import time
 import unittest
 
-from harness import DEADLINE, DOSBOX_CONF, file_holding, fixed_address_layout, rest_of, wait_for
+from harness import (DEADLINE, DOSBOX_CONF, build_probe, file_holding, fixed_address_layout,
+                     rest_of, wait_for)
 import terminal_test
 from terminal_test import PaneCase, pane_reads_keys_one_by_one, state, tmux
 
@@ -56,13 +61,11 @@ SNIPPET_RUNS = [
     ("sh", "set -e", b"n\n", 0, "status 2"),
     ("sh", "build/murv", b"y\n", 0, "status 1"),
     ("sh", "build/murv", b"", 0, "status 0"),
-    ("fish", "misses", b"", 1, "no answer"),
-    ("fish", "misses", b"x\nn\n", 0, "no"),
     ("fish", "set s $status", b"", 0, "status 0"),
     ("fish", "set s $status", b"n\n", 0, "status 2"),
-    ("csh", "onintr", b"y\n", 0, "yes"),
-    ("csh", "onintr", b"x\nn\n", 0, "no answer"),
-    ("csh", "onintr", b"", 0, "no answer"),
+    ("csh", "onintr", b"y\n", 0, "status 1"),
+    ("csh", "onintr", b"x\nn\n", 0, "status 0"),
+    ("csh", "onintr", b"", 0, "status 0"),
     ("bat", "tries", b"", None, "No answer after three tries."),
     ("bat", "tries", b"n\r\n", None, "no"),
 ]
@@ -91,6 +94,8 @@ INLINE_RUNS = [
     ("murv '5;1' Disconnect Cancel", {}, b"disconnect\n", [0], "\x1b[5;1f", b"\n",
      ("README.md",)),
     ("printf y | murv '' Y", {}, b"", [0], "\x1b[f", b"", ("README.md",)),
+    # A NUL ends the reply, which loses one byte more: "y".
+    ("printf 'yx\\0zz\\n' | murv '' Y YX", {}, b"", [1], "\x1b[f", b"", ("murv.1",)),
     ("{ murv '1;1' Y N; murv '2;1' Y N; } < answers", {"answers": "y\nn\n"}, b"",
      [1, 2], "\x1b[1;1f\x1b[2;1f", b"", ("murv.1",)),
     ("printf '123456789\\rX\\n' | { murv '' 123456789; murv '' X ''; }", {}, b"",
@@ -101,6 +106,10 @@ INLINE_RUNS = [
     ("printf 'yesyesyesyes\\nn\\n' | { murv '' YES ES; murv '' YES ES; murv '' Y N; }",
      {}, b"", [0, 2, 2], "\x1b[f\x1b[f\x1b[f", b"", ("murv.1",)),
 ]
+
+# The bytes the README says a command writes, each in a code span with ESC
+# for the escape byte: (the command, the bytes as written).
+SENT = [("murv --help", "ESC [--helpf")]
 
 # What the README and the man page say a terminal shows for a command, each
 # in a code span or a quote: (the command, the screen's first line).
@@ -119,6 +128,17 @@ INTERRUPTED = [
     ("yash --norcfile -i", "$?", "386"),
     ("fish --no-config -i", "$status", "130"),
     ("tcsh -f -i", "$status", "1"),
+]
+
+# Ctrl-C at murv.exe in wine's console in a terminal, as the man page tells
+# it: murv.exe ends with 0, and cmd with it. (how murv.exe is run, files
+# made first, a file that must be there after and what it holds, or None.)
+# The probe, a parent that outlives Ctrl-C, writes murv.exe's status.
+WINE_CTRL_C = [
+    ("wine cmd /c ask.bat", {"ask.bat": "@echo off\r\nmurv 5;1 Y N\r\necho after>after.txt\r\n"},
+     None),
+    ("MURV_CHILD='murv.exe 5;1 Y N' wine console_mode_probe.exe report.txt", {},
+     ("report.txt", " status=0\n")),
 ]
 
 # The commands the README gives to try murv.exe under wine in a terminal,
@@ -149,6 +169,9 @@ BATCH_LINE_RUNS = [
     ('murv 5;10 Y N 6\\" <keys.txt', {"keys.txt": '6"\n'}, b"<keys.txt\r\n", 4),
     ('<keys.txt murv 5;10 Y N 6\\"', {"keys.txt": '6"\n'}, b"<keys.txt\r\n", 3),
 ]
+
+# The folders beside src/ and tests/ whose every file the Layout names.
+OTHER_FOLDERS = ("bench", "cmake", "packaging", "examples", "docs", ".ci")
 
 # The roff escapes that the man page's literal blocks and quotes may use.
 ROFF_ESCAPES = {"\\e": "\\", "\\&": "", "\\(dq": '"', "\\(aq": "'", "\\-": "-",
@@ -448,6 +471,15 @@ class Snippets(unittest.TestCase):
                         self.assertEqual([int(n) for n in f.read().split()], statuses)
                     self.assertEqual(got[1:], (output, left))
 
+    def test_bytes_written_as_the_readme_gives_them(self):
+        code = readme_inline_code()
+        for command, written in SENT:
+            with self.subTest(command=command):
+                self.assertIn(written, code, "not in the README as written")
+                got = subprocess.run(["sh", "-c", command], env=shell_env(),
+                                     stdin=subprocess.DEVNULL, capture_output=True)
+                self.assertEqual(got.stdout.decode("latin-1"), written.replace("ESC ", "\x1b"))
+
     def test_powershell_snippets_do_not_loop(self):
         # No PowerShell here to run them: a loop would go unchecked.
         for doc, kind, text in self.snippets:
@@ -516,6 +548,62 @@ class Layout(unittest.TestCase):
             return fnmatch.fnmatch(f, n) if "*" in n else f == n
         unnamed = [f for f in tests if not any(named(f, n) for n in names)]
         self.assertEqual(unnamed, [], "files of tests/ that the Layout does not name")
+        # And every file of the other folders, and each file at the top that
+        # is the build's or the code's.
+        others = [os.path.relpath(os.path.join(d, f), SOURCE)
+                  for folder in OTHER_FOLDERS
+                  for d, dirs, files in os.walk(os.path.join(SOURCE, folder))
+                  if "__pycache__" not in d for f in files] + [".clang-format"]
+        unnamed = [f for f in others if not any(named(f, n) for n in names)]
+        self.assertEqual(unnamed, [], "files that the Layout does not name")
+
+
+def cmake_files():
+    """The text of each CMake file of the build, by its path."""
+    paths = ["CMakeLists.txt", os.path.join("tests", "CMakeLists.txt")]
+    paths += sorted(os.path.relpath(p, SOURCE) for folder in ("cmake", "packaging")
+                    for p in glob.glob(os.path.join(SOURCE, folder, "*.cmake")))
+    texts = {}
+    for path in paths:
+        with open(os.path.join(SOURCE, path)) as f:
+            # Without comments, which may name a variable in passing.
+            texts[path] = re.sub(r"#.*", "", f.read())
+    return texts
+
+
+def cmake_variables():
+    """The variables that the build lets a user set: its option()s, its
+    cache variables (set(... CACHE ...), find_program's), CTest's
+    BUILD_TESTING, and those a toolchain file sets for it (MURV_...)."""
+    found = set()
+    for path, text in cmake_files().items():
+        found.update(re.findall(r"\boption\(\s*(\w+)", text, re.I))
+        found.update(re.findall(r"\bset\(\s*(\w+)\s[^)]*\bCACHE\b", text, re.I))
+        found.update(re.findall(r"\bfind_program\(\s*(\w+)", text, re.I))
+        if re.search(r"\binclude\(\s*CTest\s*\)", text, re.I):
+            found.add("BUILD_TESTING")
+        if path.startswith("cmake"):
+            found.update(re.findall(r"\bset\(\s*(MURV_\w+)", text))
+    return found
+
+
+class Options(unittest.TestCase):
+    def options_table(self):
+        text = guide()
+        at = text.index("Every option and cache variable the build defines")
+        rows = re.match(r"[^\n]*\n\n((?:\|.*\n)+)", text[at:]).group(1).splitlines()[2:]
+        return [n for row in rows for n in re.findall(r"`(\w+)`", row.split("|")[1])]
+
+    def test_every_variable_of_the_build_in_the_guide_table(self):
+        table = self.options_table()
+        self.assertEqual(sorted(cmake_variables() - set(table)), [],
+                         "defined by the build, missing from HACKING.md's table")
+        # And no row for a variable that neither the build nor the Makefile
+        # has any more.
+        with open(os.path.join(SOURCE, "Makefile")) as f:
+            build = "".join(cmake_files().values()) + f.read()
+        self.assertEqual([n for n in table if not re.search(r"(?:\b|(?<=-D))%s\b" % n, build)], [],
+                         "in HACKING.md's table, nowhere in the build")
 
 
 class ManPage(unittest.TestCase):
@@ -680,6 +768,32 @@ class Panes(PaneCase):
                 screen = tmux("capture-pane", "-p").rstrip("\n").split("\n")
                 self.assertEqual(screen[-1], last, "\n".join(screen))
 
+    def test_ctrl_c_under_wine(self):
+        # Typed once murv.exe has placed the cursor and wine's console reads
+        # keys for it; the pane's shell traps INT so that it outlives wine.
+        wine_or_skip(self)
+        for command, files, left in WINE_CTRL_C:
+            with self.subTest(command=command.split()[-2]), self.fresh_pane():
+                shutil.copy(MURV_EXE, self.dir)
+                if "console_mode_probe" in command:
+                    build_probe("console_mode_probe", self.dir, MURV_EXE)
+                make_files(self.dir, files)
+                exports = "".join("export %s=%s\n" % (k, shlex.quote(WINE_ENV[k]))
+                                  for k in ("WINEDEBUG", "WINEDLLOVERRIDES", "WINEPREFIX"))
+                self.start("trap : INT\nclear\n%s%s\ntouch done" % (exports, command))
+                self.assertTrue(wait_for(lambda: self.cursor() == (0, 4), 90),
+                                "screen:\n" + tmux("capture-pane", "-p"))
+                self.assertTrue(wait_for(pane_reads_keys_one_by_one, 90),
+                                "the console reads no keys")
+                tmux("send-keys", "C-c")
+                self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(self.dir, "done")),
+                                         90), "wine did not end")
+                self.assertFalse(os.path.exists(os.path.join(self.dir, "after.txt")),
+                                 "the batch file went on")
+                if left:
+                    with open(os.path.join(self.dir, left[0])) as f:
+                        self.assertTrue(f.read().endswith(left[1]), left[0])
+
     def test_make_demo_stopped_by_ctrl_c(self):
         # The pane's shell traps INT so that it outlives make and reports
         # how make ended: stopped, with nothing printed after it. Mostly by
@@ -733,6 +847,29 @@ class DosBox(unittest.TestCase):
                 dump = f.read().split(b" ", 1)[1].rstrip(b"\r\n")
             screen = [dump[r:r + 80].rstrip().decode() for r in range(0, len(dump), 80)]
             self.assertIn(words, screen, "\n".join(screen))
+
+
+class Pictures(unittest.TestCase):
+    def test_pictures_made_again_are_the_ones_committed(self):
+        # docs/picture.py draws them from runs of the menus, in tmux and,
+        # once the dos suite has built murv.com, in DOSBox.
+        if shutil.which("tmux") is None:
+            self.skipTest("tmux not found")
+        with tempfile.TemporaryDirectory() as out:
+            p = subprocess.run([sys.executable, os.path.join(SOURCE, "docs", "picture.py"),
+                                MURV, DOS_BUILD, out], capture_output=True, text=True,
+                               timeout=2 * DEADLINE)
+            self.assertEqual(p.returncode, 0, p.stdout + p.stderr)
+            for name in ("menu.svg", "menu-dos.svg"):
+                with self.subTest(name=name):
+                    self.assertIn("](docs/%s)" % name, readme(), "not shown in the README")
+                    made = os.path.join(out, name)
+                    if not os.path.exists(made):
+                        self.skipTest(p.stdout.strip())
+                    with open(made, "rb") as f, \
+                            open(os.path.join(SOURCE, "docs", name), "rb") as committed:
+                        self.assertEqual(f.read(), committed.read(),
+                                         "made again, %s differs: run docs/picture.py" % name)
 
 
 class Menus(unittest.TestCase):
