@@ -68,8 +68,9 @@ void console_unread_byte()
 	dos::seek_back_one(stdin_handle);
 }
 
-// The start code fetched them for the command tail.
-lead_bytes console_lead_bytes(const char *const *)
+// The start code fetched them for the command tail: given whether needed
+// or not, since a test of the reply would cost murv.com more than it saves.
+lead_bytes console_lead_bytes(const char *const *, bool)
 {
 	return dos_lead_bytes();
 }
