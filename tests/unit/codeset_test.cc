@@ -68,8 +68,9 @@ TEST(codeset_lead_bytes, table)
 		{{"LANG=ko_KR.U:H:C"}, high_half},
 		{{"LANG=ja_JP.Shift.JIS"}, shift_jis},
 		{{"LANG=ja_JP.SJIS\xff"}, shift_jis},
-		{{"LANG=ja_JP.S J I S"}, shift_jis},
+		{{"LANG=ja_JP.[S J I S]"}, shift_jis},
 		{{"LANG=ja_JP.SJIS9"}, {}},
+		{{"LANG=ja_JP.SJISZ"}, {}},
 		// A modifier after '@' is not part of the codeset.
 		{{"LANG=ja_JP.SJIS@euro"}, shift_jis},
 		{{"LANG=zh_TW.UTF-8@x.big5"}, {}},
@@ -111,6 +112,7 @@ TEST(codeset_lead_bytes, table)
 		// Of a name set twice, the first entry counts, empty or not.
 		{{"LANG=", "LANG=ja_JP.SJIS"}, {}},
 		{{"LANG=ja_JP.SJIS", "LANG=C"}, shift_jis},
+		{{"LC_CTYPE=ja_JP.SJIS", "LC_CTYPE=C"}, shift_jis},
 		{{"LC_ALL=", "LC_ALL=ko_KR.JOHAB", "LANG=zh_CN.GBK"}, high_half},
 		{{"LC_CTYPE=ja_JP.SJIS", "LC_CTYPE=C", "LANG=C", "LC_ALL=zh_CN.GBK"}, high_half},
 		// Only the whole name counts, and other categories not at all.
