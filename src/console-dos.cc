@@ -69,7 +69,8 @@ void console_unread_byte()
 }
 
 // The start code fetched them for the command tail: given whether needed
-// or not, since a test of the reply would cost murv.com more than it saves.
+// or not, which costs nothing, and lets the compiler drop the test of the
+// reply that would add tens of bytes to murv.com.
 lead_bytes console_lead_bytes(const char *const *, bool)
 {
 	return dos_lead_bytes();
