@@ -1,6 +1,8 @@
 // Times murv against a process that does nothing and against the same job
 // done by shell scripts, spawning each in turn (A B A B) so that drift in a
-// noisy machine falls on all of them alike. Prints figures; asserts nothing.
+// noisy machine falls on all of them alike, and in environments of several
+// sizes; with valgrind, counts each one's instructions too. Prints figures;
+// asserts nothing.
 //
 // usage: murv_bench PROBE MURV FLOOR LIBC_FLOOR [ROUNDS]
 // FLOOR is the cheapest process there is: an entry point that only exits.
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,10 +25,15 @@ extern char **environ;
 
 namespace {
 
+// An environment: its entries, each NAME=VALUE.
+using environment = std::vector<std::string>;
+
 struct command {
 	std::string name;
 	std::vector<std::string> argv;
 	std::string input; // what standard input holds, from a file
+	std::optional<environment> env = {}; // else the benchmark's own
+	size_t against = 0;		     // the row its ratios are taken against
 };
 
 struct sample {
@@ -53,9 +61,10 @@ double median(std::vector<double> v)
 	return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Runs argv once through the probe, with standard input from the file `in`,
-// and returns the line the probe printed.
-std::string probe(const std::vector<std::string> &args, const std::string &in, bool memory = false)
+// Runs argv once through the probe, with standard input from the file `in`
+// and the environment `env`, and returns the line the probe printed.
+std::string probe(const std::vector<std::string> &args, const std::string &in,
+		  const std::optional<environment> &env, bool memory = false)
 {
 	std::vector<char *> argv = {const_cast<char *>(probe_path.c_str())};
 	if (memory)
@@ -64,6 +73,12 @@ std::string probe(const std::vector<std::string> &args, const std::string &in, b
 	for (const std::string &a : args)
 		argv.push_back(const_cast<char *>(a.c_str()));
 	argv.push_back(nullptr);
+	std::vector<char *> envp;
+	if (env) {
+		for (const std::string &e : *env)
+			envp.push_back(const_cast<char *>(e.c_str()));
+		envp.push_back(nullptr);
+	}
 
 	int out[2];
 	if (pipe(out) != 0) {
@@ -75,7 +90,8 @@ std::string probe(const std::vector<std::string> &args, const std::string &in, b
 	posix_spawn_file_actions_adddup2(&fa, out[1], 1);
 	posix_spawn_file_actions_addclose(&fa, out[0]);
 	pid_t pid;
-	if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) {
+	if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), env ? envp.data() : environ) !=
+	    0) {
 		perror(argv[0]);
 		exit(1);
 	}
@@ -93,20 +109,33 @@ std::string probe(const std::vector<std::string> &args, const std::string &in, b
 	return line;
 }
 
-sample spawn(const std::vector<std::string> &args, const std::string &in)
+sample spawn(const command &c, const std::string &in)
 {
 	sample s;
-	sscanf(probe(args, in).c_str(), "%lf %lf", &s.wall_us, &s.cpu_us);
+	sscanf(probe(c.argv, in, c.env).c_str(), "%lf %lf", &s.wall_us, &s.cpu_us);
 	return s;
 }
 
 // Peak resident memory in KiB, the median of a few runs.
-double peak_kib(const std::vector<std::string> &args, const std::string &in)
+double peak_kib(const command &c, const std::string &in)
 {
 	std::vector<double> peaks;
 	for (int i = 0; i < 5; i++)
-		peaks.push_back(atof(probe(args, in, true).c_str()));
+		peaks.push_back(atof(probe(c.argv, in, c.env, true).c_str()));
 	return median(peaks);
+}
+
+// The whole text of the file at `path`, which is then removed.
+std::string take_file(const std::string &path)
+{
+	std::string text;
+	FILE *f = fopen(path.c_str(), "r");
+	for (int ch; f && (ch = fgetc(f)) != EOF;)
+		text += static_cast<char>(ch);
+	if (f)
+		fclose(f);
+	unlink(path.c_str());
+	return text;
 }
 
 // System calls of one run, counted by strace; -1 when strace is missing.
@@ -117,14 +146,25 @@ long syscalls(const command &c, const std::string &in)
 	std::string log = input_file("");
 	std::vector<std::string> args = {"/usr/bin/strace", "-f", "-qq", "-o", log};
 	args.insert(args.end(), c.argv.begin(), c.argv.end());
-	probe(args, in);
-	FILE *f = fopen(log.c_str(), "r");
-	long lines = 0;
-	for (int ch; (ch = fgetc(f)) != EOF;)
-		lines += ch == '\n';
-	fclose(f);
-	unlink(log.c_str());
-	return lines;
+	probe(args, in, c.env);
+	std::string text = take_file(log);
+	return std::count(text.begin(), text.end(), '\n');
+}
+
+// User-space instructions of one run, counted by callgrind (a count, so
+// the same on a loaded machine); -1 when valgrind is missing.
+long instructions(const command &c, const std::string &in)
+{
+	if (access("/usr/bin/valgrind", X_OK) != 0)
+		return -1;
+	std::string log = input_file("");
+	std::vector<std::string> args = {"/usr/bin/valgrind", "--tool=callgrind",
+					 "--callgrind-out-file=/dev/null", "--log-file=" + log};
+	args.insert(args.end(), c.argv.begin(), c.argv.end());
+	probe(args, in, c.env);
+	std::string text = take_file(log);
+	size_t at = text.find("Collected : ");
+	return at == text.npos ? -1 : atol(text.c_str() + at + 12);
 }
 
 // A fresh copy of the program at `path`. Two binaries can start at
@@ -150,7 +190,7 @@ std::string fresh_copy(const std::string &path)
 long stripped_size(const std::string &path)
 {
 	std::string copy = input_file("");
-	probe({"/usr/bin/strip", "-o", copy, path}, "/dev/null");
+	probe({"/usr/bin/strip", "-o", copy, path}, "/dev/null", {});
 	struct stat st;
 	long size = stat(copy.c_str(), &st) == 0 ? st.st_size : -1;
 	unlink(copy.c_str());
@@ -158,7 +198,7 @@ long stripped_size(const std::string &path)
 }
 
 // Runs the commands in turn for `rounds` rounds and prints one row for
-// each; the first command is the one the ratios are taken against.
+// each, its ratios taken against its `against` row, the first by default.
 void table(const char *title, const std::vector<command> &commands, int rounds)
 {
 	std::vector<std::string> inputs;
@@ -169,26 +209,27 @@ void table(const char *title, const std::vector<command> &commands, int rounds)
 	std::vector<std::vector<sample>> runs(n);
 	for (int r = 0; r < rounds + 10; r++)
 		for (size_t i = 0; i < n; i++) {
-			sample s = spawn(commands[i].argv, inputs[i]);
+			sample s = spawn(commands[i], inputs[i]);
 			if (r >= 10) // the first rounds only warm the caches
 				runs[i].push_back(s);
 		}
 
 	printf("\n%s (%d rounds, medians)\n", title, rounds);
-	printf("%-34s %9s %9s %8s %8s %9s %9s\n", "command", "wall us", "cpu us", "wall/fl",
-	       "cpu/fl", "peak KiB", "syscalls");
+	printf("%-34s %9s %9s %8s %8s %9s %9s %12s\n", "command", "wall us", "cpu us", "wall/fl",
+	       "cpu/fl", "peak KiB", "syscalls", "instructions");
 	for (size_t i = 0; i < n; i++) {
 		std::vector<double> wall, cpu, wall_ratio, cpu_ratio;
 		for (int r = 0; r < rounds; r++) {
-			const sample &s = runs[i][r], &f = runs[0][r];
+			const sample &s = runs[i][r], &f = runs[commands[i].against][r];
 			wall.push_back(s.wall_us);
 			cpu.push_back(s.cpu_us);
 			wall_ratio.push_back(s.wall_us / f.wall_us);
 			cpu_ratio.push_back(f.cpu_us > 0 ? s.cpu_us / f.cpu_us : 1);
 		}
-		printf("%-34s %9.0f %9.0f %8.3f %8.3f %9.0f %9ld\n", commands[i].name.c_str(),
+		printf("%-34s %9.0f %9.0f %8.3f %8.3f %9.0f %9ld %12ld\n", commands[i].name.c_str(),
 		       median(wall), median(cpu), median(wall_ratio), median(cpu_ratio),
-		       peak_kib(commands[i].argv, inputs[i]), syscalls(commands[i], inputs[i]));
+		       peak_kib(commands[i], inputs[i]), syscalls(commands[i], inputs[i]),
+		       instructions(commands[i], inputs[i]));
 	}
 	for (const std::string &in : inputs)
 		unlink(in.c_str());
@@ -239,6 +280,31 @@ int main(int argc, char **argv)
 	       {"100 options, reply of 9 bytes", hundred, "yyyyyyyyy\n"},
 	       {"10000 options, reply of 1 byte", many, "y\n"},
 	       {"10000 options, reply of 9 bytes", many, "yyyyyyyyy\n"}},
+	      rounds / 4);
+
+	// Each environment's entries are 100 bytes long, none a locale variable:
+	// murv reads them only for a reply with a byte above ASCII, which needs
+	// the locale's lead bytes. ア in Shift_JIS is 83 41.
+	environment none, small, large;
+	for (int k = 0; k < 1000; k++) {
+		char entry[101];
+		snprintf(entry, sizeof entry, "BENCH_%04d=%089d", k, 0);
+		(k < 100 ? small : large).push_back(entry);
+	}
+	large.insert(large.begin(), small.begin(), small.end());
+	const environment sjis = {"LANG=ja_JP.SJIS"};
+	environment large_sjis = large;
+	large_sjis.push_back(sjis[0]);
+	std::vector<std::string> ask = {murv, "5;1", "Y", "\x83\x41"};
+	table("cost as the environment grows, reply n but where named",
+	      {{"floor, empty environment", {floor}, "", none},
+	       {"murv, empty environment", ask, "n\n", none, 0},
+	       {"floor, 10 KB environment", {floor}, "", small},
+	       {"murv, 10 KB environment", ask, "n\n", small, 2},
+	       {"floor, 100 KB environment", {floor}, "", large},
+	       {"murv, 100 KB environment", ask, "n\n", large, 4},
+	       {"murv, Shift_JIS reply, LANG alone", ask, "\x83\x41\n", sjis, 0},
+	       {"murv, Shift_JIS reply, 100 KB", ask, "\x83\x41\n", large_sjis, 4}},
 	      rounds / 4);
 
 	printf("\nstripped size: murv %ld bytes, floor %ld bytes, C floor %ld bytes\n",

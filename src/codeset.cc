@@ -4,6 +4,7 @@
 
 #include "codeset.h"
 
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -14,7 +15,7 @@ namespace {
 constexpr byte_range shift_jis[] = {{0x81, 0x9f}, {0xe0, 0xfc}};
 constexpr byte_range johab[] = {{0x84, 0xd3}, {0xd8, 0xde}, {0xe0, 0xf9}};
 
-// Each codeset's names without '-' and '_', in upper case: glibc's, and
+// Each codeset's names by their letters and digits, in upper case: glibc's, and
 // Solaris's PCK and BIG5HK. Shift_JIS, Windows-31J and Shift_JISX0213:
 constexpr std::string_view shift_jis_names[] = {
 	"SJIS",       "SHIFTJIS", "MSKANJI",  "CSSHIFTJIS", "PCK",          "CP932",
@@ -45,19 +46,40 @@ constexpr struct {
 	{"zh_HK", high_half_leads},
 };
 
-// The value of `name` in the environment; empty where it is unset.
-std::string_view value_of(const char *const *environment, std::string_view name)
+// The rest of `entry` after `prefix`, else null; read only as far as it
+// differs from the prefix.
+const char *after(const char *entry, const char *prefix)
 {
+	for (; *prefix != '\0'; entry++, prefix++)
+		if (*entry != *prefix)
+			return nullptr;
+	return entry;
+}
+
+// The locale that selects characters: the first non-empty of LC_ALL,
+// LC_CTYPE and LANG, each from the first entry of its name, as getenv would
+// find it. One pass over the environment, and the names read as a tree
+// ("L", then "C_" and "ALL=" or "CTYPE=", or "ANG="), so that an entry
+// costs a byte or two unless it begins like one: none is measured whole.
+std::string_view ctype_locale(const char *const *environment)
+{
+	const char *lc_all = nullptr, *lc_ctype = nullptr, *lang = nullptr;
 	for (; *environment; environment++) {
-		std::string_view entry = *environment;
-		// Compared in place: starts_with would bring in substr's check,
-		// whose exception no freestanding build can throw.
-		if (entry.size() > name.size() && entry[name.size()] == '=' &&
-		    std::string_view(entry.data(), name.size()) == name) {
-			entry.remove_prefix(name.size() + 1);
-			return entry;
+		const char *rest = after(*environment, "L"), *value;
+		if (!rest)
+			continue;
+		if (const char *lc = after(rest, "C_")) {
+			if ((value = after(lc, "ALL=")) && !lc_all)
+				lc_all = value;
+			else if ((value = after(lc, "CTYPE=")) && !lc_ctype)
+				lc_ctype = value;
+		} else if ((value = after(rest, "ANG=")) && !lang) {
+			lang = value;
 		}
 	}
+	for (const char *value : {lc_all, lc_ctype, lang})
+		if (value && *value != '\0')
+			return value;
 	return {};
 }
 
@@ -68,14 +90,16 @@ std::string_view before_modifier(std::string_view text)
 	return at == text.npos ? text : std::string_view(text.data(), at);
 }
 
-// Whether `given` is `name` in any case, with any '-' and '_' in it.
+// Whether `given` is `name` as glibc compares codesets: its letters and
+// digits alone, in any case.
 bool spells(std::string_view given, std::string_view name)
 {
 	size_t n = 0;
 	for (char c : given) {
-		if (c == '-' || c == '_')
+		unsigned char u = fold_upper(static_cast<unsigned char>(c));
+		if (!(u >= 'A' && u <= 'Z') && !(u >= '0' && u <= '9'))
 			continue;
-		if (n == name.size() || fold_upper(static_cast<unsigned char>(c)) != name[n])
+		if (n == name.size() || u != name[n])
 			return false;
 		n++;
 	}
@@ -86,24 +110,21 @@ bool spells(std::string_view given, std::string_view name)
 
 lead_bytes codeset_lead_bytes(const char *const *environment)
 {
-	std::string_view locale;
-	for (std::string_view name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-		locale = value_of(environment, name);
-		if (!locale.empty())
-			break;
-	}
+	if (!environment)
+		return {};
+	// The codeset is named only by a '.' before any modifier.
+	std::string_view locale = before_modifier(ctype_locale(environment));
 	size_t dot = locale.find('.');
 	if (dot == locale.npos) {
 		for (const auto &c : codeset_free)
-			if (c.name == before_modifier(locale))
+			if (c.name == locale)
 				return c.leads;
 		return {};
 	}
 	locale.remove_prefix(dot + 1);
-	std::string_view codeset = before_modifier(locale);
 	for (const auto &c : codesets)
 		for (std::string_view name : c.names)
-			if (spells(codeset, name))
+			if (spells(locale, name))
 				return c.leads;
 	return {};
 }

@@ -68,8 +68,10 @@ void console_unread_byte()
 	dos::seek_back_one(stdin_handle);
 }
 
-// The start code fetched them for the command tail.
-lead_bytes console_lead_bytes(const char *const *)
+// The start code fetched them for the command tail: given whether needed
+// or not, which costs nothing, and lets the compiler drop the test of the
+// reply that would add tens of bytes to murv.com.
+lead_bytes console_lead_bytes(const char *const *, bool)
 {
 	return dos_lead_bytes();
 }

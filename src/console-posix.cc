@@ -110,7 +110,7 @@ void console_unread_byte()
 	sys::seek_back_one(stdin_fd);
 }
 
-lead_bytes console_lead_bytes(const char *const *environment)
+lead_bytes console_lead_bytes(const char *const *environment, bool needed)
 {
-	return codeset_lead_bytes(environment);
+	return needed ? codeset_lead_bytes(environment) : lead_bytes{};
 }

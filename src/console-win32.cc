@@ -24,8 +24,10 @@ void restore_mode()
 }
 
 // Ctrl-C and Ctrl-Break end the process without running atexit handlers,
-// so the console mode is put back here first.
-BOOL WINAPI on_break(DWORD)
+// so the console mode is put back here first. Windows runs it on a thread
+// of its own, which 32-bit Windows starts with the stack aligned to 4 bytes,
+// not the 16 that gcc assumes: it aligns it again, as start_c does.
+[[gnu::force_align_arg_pointer]] BOOL WINAPI on_break(DWORD)
 {
 	restore_mode();
 	return FALSE;
@@ -127,9 +129,11 @@ unsigned reply_code_page()
 // The ranges GetCPInfo gives, in pairs ended by two 0s; none for a code
 // page it does not know. It gives none for GB18030 (54936), whose bytes
 // pair as GBK's do.
-lead_bytes console_lead_bytes(const char *const *)
+lead_bytes console_lead_bytes(const char *const *, bool needed)
 {
 	constexpr UINT gb18030 = 54936;
+	if (!needed)
+		return {};
 	static byte_range ranges[MAX_LEADBYTES / 2];
 	UINT cp = reply_code_page();
 	if (cp == gb18030)

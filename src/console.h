@@ -58,5 +58,8 @@ void console_unread_byte();
 
 /// The lead bytes of the code page that replies and answers meet in: the
 /// locale's, which `environment` (main's third parameter) names, the
-/// console's or DOS's; none where it has no double-byte characters.
-lead_bytes console_lead_bytes(const char *const *environment);
+/// console's or DOS's; none where it has no double-byte characters. Looked
+/// up only when `needed`, else none, or where they cost nothing to give
+/// (DOS, whose start code fetched them) the same; either way an ASCII reply
+/// matches alike.
+lead_bytes console_lead_bytes(const char *const *environment, bool needed);

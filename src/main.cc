@@ -76,7 +76,8 @@ int main(int argc, char **argv, char **envp)
 	int length = static_cast<int>(std::strlen(reply)) - 1;
 
 	// 7. The matched option's position is the status, compared in the code
-	// page the reply was typed in.
-	return match_reply(reply, length, {argv + 2, static_cast<size_t>(argc - 2)},
-			   console_lead_bytes(envp));
+	// page the reply was typed in; its lead bytes matter only to a reply
+	// with a byte above ASCII, and are looked up only for one.
+	lead_bytes leads = console_lead_bytes(envp, needs_lead_bytes(reply, length));
+	return match_reply(reply, length, {argv + 2, static_cast<size_t>(argc - 2)}, leads);
 }

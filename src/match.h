@@ -17,6 +17,17 @@ constexpr unsigned char fold_upper(unsigned char c)
 	return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
 }
 
+/// Whether any of the `length` bytes of `reply` is 0x80 or above. Every code
+/// page's lead bytes are, and fold_upper changes none of them, so a reply
+/// without one matches the same whatever the lead bytes.
+constexpr bool needs_lead_bytes(const char *reply, int length)
+{
+	for (int j = 0; j < length; j++)
+		if (static_cast<unsigned char>(reply[j]) >= 0x80)
+			return true;
+	return false;
+}
+
 /// The 1-based position of the first option equal to the `length` bytes of
 /// `reply` under ASCII case folding, or 0 when none is. A character of two
 /// bytes, a lead byte of `leads` and the byte after it, taken in pairs from

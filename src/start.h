@@ -4,8 +4,9 @@
 #pragma once
 
 // main by its symbol: C++ lets no function call ::main by name. The symbol
-// carries the platform's prefix (an underscore on 32-bit Windows). Only a
-// POSIX system has an environment to give it.
+// carries the platform's prefix (an underscore on 32-bit Windows). Windows
+// and DOS have an environment too, but only the POSIX console reads it, so
+// their start code gives none: a null pointer that no lookup reads.
 #define murv_symbol_string(prefix) #prefix
 #define murv_symbol(prefix, name) murv_symbol_string(prefix) name
 int run_main(int argc, char **argv, char **envp = nullptr)

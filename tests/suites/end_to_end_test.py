@@ -170,6 +170,8 @@ class RealLocales(unittest.TestCase):
         ("zh_CN.GB13000", "zh_CN", "GBK", b"\x81\x41", b"\x81\x61"),
         ("ko_KR.MSCP949", "ko_KR", "CP949", b"\x81\x41", b"\x81\x61"),
         ("ko_KR.CP1361", "ko_KR", "JOHAB", b"\xe0\x41", b"\xe0\x61"),
+        # Named with other punctuation, compared by letters and digits.
+        ("zh_HK.BIG5+HKSCS", "zh_HK", "BIG5-HKSCS", b"\xa7\x41", b"\xa7\x61"),
     ]
     PLAIN = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_CTYPE", "LANG")}
 

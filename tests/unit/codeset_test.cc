@@ -63,12 +63,23 @@ TEST(codeset_lead_bytes, table)
 		{{"LANG=ko_KR.OSF100203B5"}, high_half},
 		{{"LANG=ko_KR.CP1361"}, johab},
 		{{"LANG=ko_KR.MSCP1361"}, johab},
+		// Compared by letters and digits alone, as glibc compares them.
+		{{"LANG=zh_HK.BIG5+HKSCS"}, high_half},
+		{{"LANG=ko_KR.U:H:C"}, high_half},
+		{{"LANG=ja_JP.Shift.JIS"}, shift_jis},
+		{{"LANG=ja_JP.SJIS\xff"}, shift_jis},
+		{{"LANG=ja_JP.[S J I S]"}, shift_jis},
+		{{"LANG=ja_JP.SJIS9"}, {}},
+		{{"LANG=ja_JP.SJISZ"}, {}},
 		// A modifier after '@' is not part of the codeset.
 		{{"LANG=ja_JP.SJIS@euro"}, shift_jis},
+		{{"LANG=zh_TW.UTF-8@x.big5"}, {}},
+		{{"LANG=ja_JP@x.SJIS"}, {}},
 		// Without a codeset, the one the C library gives the name: Big5 for
 		// zh_TW, Big5-HKSCS for zh_HK, EUC for the others.
 		{{"LANG=zh_TW"}, high_half},
 		{{"LANG=zh_TW@euro"}, high_half},
+		{{"LANG=zh_TW@x.y"}, high_half},
 		{{"LANG=zh_HK"}, high_half},
 		{{"LANG=zh_CN"}, {}},
 		{{"LANG=zh_TWN"}, {}},
@@ -98,8 +109,15 @@ TEST(codeset_lead_bytes, table)
 		{{"LC_CTYPE=ja_JP.SJIS", "LC_ALL=ko_KR.JOHAB"}, johab},
 		{{"LC_ALL=", "LC_CTYPE=ja_JP.SJIS"}, shift_jis},
 		{{"LC_ALL=", "LC_CTYPE=", "LANG=zh_CN.GBK"}, high_half},
+		// Of a name set twice, the first entry counts, empty or not.
+		{{"LANG=", "LANG=ja_JP.SJIS"}, {}},
+		{{"LANG=ja_JP.SJIS", "LANG=C"}, shift_jis},
+		{{"LC_CTYPE=ja_JP.SJIS", "LC_CTYPE=C"}, shift_jis},
+		{{"LC_ALL=", "LC_ALL=ko_KR.JOHAB", "LANG=zh_CN.GBK"}, high_half},
+		{{"LC_CTYPE=ja_JP.SJIS", "LC_CTYPE=C", "LANG=C", "LC_ALL=zh_CN.GBK"}, high_half},
 		// Only the whole name counts, and other categories not at all.
 		{{"LC_ALLX=ja_JP.SJIS", "LC_MESSAGES=ja_JP.SJIS", "XLANG=ja_JP.SJIS"}, {}},
+		{{"LANGUAGE=ja_JP.SJIS", "LC_CTYPE", "LC_C=ja_JP.SJIS", "L=ja_JP.SJIS", "L", ""}, {}},
 		{{"LANG", "LANG=ja_JP.SJIS"}, shift_jis},
 	};
 	for (const auto &c : cases) {
@@ -110,6 +128,12 @@ TEST(codeset_lead_bytes, table)
 		EXPECT_TRUE(same(codeset_lead_bytes(heap.environment(c.environment)), c.want))
 			<< shown;
 	}
+}
+
+// A start code with no environment to give passes none.
+TEST(codeset_lead_bytes, no_environment)
+{
+	EXPECT_TRUE(codeset_lead_bytes(nullptr).empty());
 }
 
 } // namespace

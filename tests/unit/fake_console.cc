@@ -39,7 +39,7 @@ void console_unread_byte()
 }
 
 // The matcher's callers here give it lead bytes of their own.
-lead_bytes console_lead_bytes(const char *const *)
+lead_bytes console_lead_bytes(const char *const *, bool)
 {
 	return {};
 }

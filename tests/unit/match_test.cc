@@ -124,6 +124,47 @@ TEST(match_reply, positions_past_255_never_match)
 	EXPECT_EQ(match("x", 1, options, {}), 1);
 }
 
+TEST(needs_lead_bytes, only_a_byte_above_ascii)
+{
+	struct {
+		const char *reply;
+		int length;
+		bool want;
+	} cases[] = {
+		{"", 0, false},
+		{"", -1, false},
+		{"yes", 3, false},
+		{"\x7f", 1, false},
+		{"\x80", 1, true},
+		{"\xff", 1, true},
+		{"abcdefgh\x83", 9, true},
+		// Only the first `length` bytes count.
+		{"y\x83", 1, false},
+	};
+	for (const auto &c : cases) {
+		exact_buffers heap;
+		EXPECT_EQ(needs_lead_bytes(heap.bytes(c.reply).data(), c.length), c.want)
+			<< "reply \"" << c.reply << "\" length " << c.length;
+	}
+}
+
+// What lets murv skip the lookup: a reply of ASCII bytes matches every
+// answer alike with any lead bytes a code page has, all from 0x81 up.
+TEST(needs_lead_bytes, an_ascii_reply_matches_alike_without_them)
+{
+	const lead_bytes tables[] = {shift_jis, high_half};
+	for (int r = 0; r < 0x80; r++)
+		for (int o = 1; o < 0x100; o++) {
+			const char reply[] = {static_cast<char>(r), 'x', '\0'};
+			const char option[] = {static_cast<char>(o), 'x', '\0'};
+			const char *options[] = {option};
+			for (lead_bytes leads : tables)
+				EXPECT_EQ(match_reply(reply, 2, options, leads),
+					  match_reply(reply, 2, options, {}))
+					<< "reply " << r << " option " << o;
+		}
+}
+
 TEST(fold_upper, only_ascii_letters_fold)
 {
 	for (int c = 0; c < 256; c++) {
