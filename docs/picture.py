@@ -17,10 +17,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-DEADLINE = 60
+sys.path.insert(0, os.path.join(SOURCE, "tests", "suites"))
+import harness  # noqa: E402  (the suites' waits on /proc and DOSBox's settings)
 # A cell, in SVG units, and the colours: light grey on black.
 CELL_W, CELL_H, FONT = 9, 18, 15
 FG, BG = "#c0c0c0", "#000000"
@@ -29,36 +29,18 @@ COLOURS = ["#000000", "#aa0000", "#00aa00", "#aa5500", "#0000aa", "#aa00aa", "#0
            "#aaaaaa"]
 
 
-def wait_for(predicate):
-    deadline = time.monotonic() + DEADLINE
-    while time.monotonic() < deadline:
-        if predicate():
-            return True
-        time.sleep(0.01)
-    raise SystemExit("picture.py: gave up waiting")
-
-
-def waits_at_terminal(pid):
-    """Whether `pid` sleeps in a read of its terminal, from /proc."""
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            letter = f.read().rsplit(")", 1)[1].split()[0]
-        with open("/proc/%d/wchan" % pid) as f:
-            wchan = f.read()
-    except FileNotFoundError:
-        return False
-    return letter == "S" and ("wait_woken" in wchan or "n_tty_read" in wchan)
+def wait_until(predicate):
+    if not harness.wait_for(predicate):
+        raise SystemExit("picture.py: gave up waiting")
 
 
 def murv_in(session, murv):
     """The pid of the murv running in `session`, or None."""
-    for name in os.listdir("/proc"):
+    for pid in harness.living_in([session]):
         try:
-            with open("/proc/%s/stat" % name) as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            if int(fields[3]) == session and os.readlink("/proc/%s/exe" % name) == murv:
-                return int(name)
-        except (ValueError, OSError, IndexError):
+            if os.readlink("/proc/%d/exe" % pid) == murv:
+                return pid
+        except OSError:
             pass
     return None
 
@@ -142,11 +124,10 @@ def terminal_picture(murv):
     try:
         pane = int(subprocess.run(tmux + ["display", "-p", "#{pane_pid}"], check=True,
                                   capture_output=True, text=True).stdout)
-        with open("/proc/%d/stat" % pane) as f:
-            session = int(f.read().rsplit(")", 1)[1].split()[3])
+        session = harness.session_of(pane)
         pid = []
-        wait_for(lambda: pid.append(murv_in(session, murv)) or pid[-1])
-        wait_for(lambda: waits_at_terminal(pid[-1]))
+        wait_until(lambda: pid.append(murv_in(session, murv)) or pid[-1])
+        wait_until(lambda: harness.blocked_in(pid[-1], "wait_woken", "n_tty_read"))
         screen = subprocess.run(tmux + ["capture-pane", "-e", "-p"], check=True,
                                 capture_output=True, text=True).stdout
         cursor = subprocess.run(tmux + ["display", "-p", "#{cursor_x} #{cursor_y}"],
@@ -170,11 +151,10 @@ def dos_picture(dos_build):
             # DOSBox's shell hands on 9;19 whole, as %1.
             f.write("murv %1\ncursor 1 1 2000 > SCREEN.TXT\nexit\n")
         with open(os.path.join(cwd, "dosbox.conf"), "w") as f:
-            f.write("[sdl]\noutput=surface\n[cpu]\ncycles=max\n[mixer]\nnosound=true\n"
-                    "[speaker]\npcspeaker=false\n[autoexec]\nmount c .\nc:\nmenu.bat snap\n")
+            f.write(harness.DOSBOX_CONF + "[autoexec]\nmount c .\nc:\nmenu.bat snap\n")
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=cwd)
         subprocess.run(["dosbox", "-conf", "dosbox.conf"], cwd=cwd, env=env,
-                       capture_output=True, timeout=DEADLINE, check=True)
+                       capture_output=True, timeout=harness.DEADLINE, check=True)
         with open(os.path.join(cwd, "SCREEN.TXT"), "rb") as f:
             at, dump = f.read().split(b" ", 1)
     row, col = (int(n) for n in at.split(b";"))

@@ -1,10 +1,10 @@
-"""What the end-to-end, fault, terminal and wine tests share: descriptors
-that hold given bytes, what a reader finds left in one, waits on what a
-process is doing (read from /proc), each with a deadline, never a sleep,
-the end of every process of a session,
-faults made on purpose in murv's system calls, the wine suites' paths and
-helper programs, the fixed address layout that wine's programs need to
-start every time, and DOSBox's settings for the DOS and docs suites."""
+"""What the end-to-end, fault, terminal and wine tests, and docs/picture.py,
+share: descriptors that hold given bytes, what a reader finds left in one,
+waits on what a process is doing (read from /proc), each with a deadline,
+never a sleep, the end of every process of a session, faults made on
+purpose in murv's system calls, the wine suites' paths and helper
+programs, the fixed address layout that wine's programs need to start
+every time, and DOSBox's settings for the DOS and docs suites."""
 
 import ctypes
 import os
