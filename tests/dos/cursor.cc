@@ -63,7 +63,7 @@ char shown()
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char **argv, char **)
 {
 	unsigned short at = cursor();
 	put_number((at >> 8) + 1u);

@@ -85,7 +85,7 @@ bool read_file(const char *name, char *buf, unsigned short n)
 
 extern "C" void dbcs_handler();
 
-int main(int argc, char **argv)
+int main(int argc, char **argv, char **)
 {
 	char tail[128];
 	if (argc != 4 || !read_file(argv[3], tail, sizeof tail))

@@ -16,7 +16,7 @@ void set_mode(unsigned short ax)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char **argv, char **)
 {
 	std::string_view what = argc == 2 ? argv[1] : "";
 	if (what == "25") {

@@ -4,7 +4,7 @@
 
 #include "syscall-dos.h"
 
-int main(int argc, char **argv)
+int main(int argc, char **argv, char **)
 {
 	int status = 0;
 	for (int i = 1; i < argc; i++)

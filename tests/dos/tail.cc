@@ -8,7 +8,7 @@
 #include "exec.h"
 #include "syscall-dos.h"
 
-int main(int argc, char **argv)
+int main(int argc, char **argv, char **)
 {
 	if (argc < 2)
 		return 255;

@@ -21,7 +21,7 @@ void put_status(int s)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char **argv, char **)
 {
 	if (argc < 2)
 		return 1;
