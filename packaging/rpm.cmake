@@ -1,8 +1,8 @@
 # `make rpm-package`: the RPM, murv-VERSION-1.ARCH.rpm, built by CPack from
-# packaging/murv.spec.in, with the binary and the compressed man page of
+# packaging/murv-rpm.in, with the binary and the compressed man page of
 # the Debian package and the licence. Included after debian.cmake, whose
 # description and man page it shares; needs rpmbuild.
-set(CPACK_RPM_USER_BINARY_SPECFILE ${PROJECT_SOURCE_DIR}/packaging/murv.spec.in)
+set(CPACK_RPM_USER_BINARY_SPECFILE ${PROJECT_SOURCE_DIR}/packaging/murv-rpm.in)
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_RELEASE 1)
 set(CPACK_RPM_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
