@@ -55,8 +55,8 @@ SHELLS = {"sh": ["sh"], "fish": ["fish", "--no-config"], "csh": ["tcsh", "-f"]}
 # be picked by a row and every row must pick a snippet. An empty input is
 # one that has ended.
 SNIPPET_RUNS = [
-    ("sh", "misses", b"", 1, "no answer"),
-    ("sh", "misses", b"x\nn\n", 0, "no"),
+    ("sh", "for try", b"", 1, "no answer"),
+    ("sh", "for try", b"x\nn\n", 0, "no"),
     ("sh", "set -e", b"", 0, "status 0"),
     ("sh", "set -e", b"n\n", 0, "status 2"),
     ("sh", "build/murv", b"y\n", 0, "status 1"),
@@ -66,8 +66,8 @@ SNIPPET_RUNS = [
     ("csh", "onintr", b"y\n", 0, "status 1"),
     ("csh", "onintr", b"x\nn\n", 0, "status 0"),
     ("csh", "onintr", b"", 0, "status 0"),
-    ("bat", "tries", b"", None, "No answer after three tries."),
-    ("bat", "tries", b"n\r\n", None, "no"),
+    ("bat", "goto no", b"", None, "No answer."),
+    ("bat", "goto no", b"n\r\n", None, "no"),
 ]
 
 # The snippets of the man page that give murv the terminal, run in a tmux
@@ -89,11 +89,11 @@ PANE_RUNS = [
 # (the command, files made first, standard input, the statuses in order,
 # what the run wrote, what is left of the input, the documents that give it).
 INLINE_RUNS = [
-    ("murv --help", {}, b"y\n", [0], "\x1b[--helpf", b"y\n", ("README.md", "murv.1")),
-    # Typed as the README says, and as a last line with no line end.
+    ("murv --help", {}, b"y\n", [0], "\x1b[--helpf", b"y\n", ("murv.1",)),
+    # Typed as the man page says, and as a last line with no line end.
     ("murv '5;1' Disconnect Cancel", {}, b"disconnect\n", [0], "\x1b[5;1f", b"\n",
-     ("README.md",)),
-    ("printf y | murv '' Y", {}, b"", [0], "\x1b[f", b"", ("README.md",)),
+     ("murv.1",)),
+    ("printf y | murv '' Y", {}, b"", [0], "\x1b[f", b"", ("murv.1",)),
     # A NUL ends the reply, which loses one byte more: "y".
     ("printf 'yx\\0zz\\n' | murv '' Y YX", {}, b"", [1], "\x1b[f", b"", ("murv.1",)),
     ("{ murv '1;1' Y N; murv '2;1' Y N; } < answers", {"answers": "y\nn\n"}, b"",
@@ -107,12 +107,12 @@ INLINE_RUNS = [
      {}, b"", [0, 2, 2], "\x1b[f\x1b[f\x1b[f", b"", ("murv.1",)),
 ]
 
-# The bytes the README says a command writes, each in a code span with ESC
+# The bytes the man page says a command writes, each in a quote with ESC
 # for the escape byte: (the command, the bytes as written).
 SENT = [("murv --help", "ESC [--helpf")]
 
-# What the README and the man page say a terminal shows for a command, each
-# in a code span or a quote: (the command, the screen's first line).
+# What the man page says a terminal shows for a command, each in a quote:
+# (the command, the screen's first line).
 SHOWN = [("murv --help", "elpf")]
 
 # The status that each shell reports for Ctrl-C at murv typed at its
@@ -143,14 +143,11 @@ WINE_CTRL_C = [
 
 # The commands the README gives to try murv.exe under wine in a terminal,
 # run from a folder with build-windows/murv.exe and examples/menu.bat:
-# (the command, the snippet saved first under what name, by the text that
-# picks it, the cursor at the question, x and y from 0, the key typed, the
-# last line the screen shows).
+# (the command, the cursor at the question, x and y from 0, the key typed,
+# the last line the screen shows).
 WINE_TRIES = [
-    ('WINEPATH="$PWD/build-windows" wine cmd /c examples/menu.bat', None, (18, 8), "c",
+    ('WINEPATH="$PWD/build-windows" wine cmd /c examples/menu.bat', (18, 8), "c",
      "   One coffee, coming up."),
-    ('WINEPATH="$PWD/build-windows" wine cmd /c ask.bat', ("ask.bat", "tries"), (19, 0), "n",
-     "no"),
 ]
 
 # The README's command that tries murv.com in DOSBox, run from a folder with
@@ -212,6 +209,14 @@ def man_inline_code():
     with open(os.path.join(SOURCE, "src", "murv.1")) as f:
         quoted = re.findall(r"^\.Ql (.*?)(?: [.,;:)])*$", f.read(), re.M)
     return [unescape_roff(q) for q in quoted]
+
+
+def man_sent_bytes():
+    """The text of each `.Sq` of the man page, its parts joined where `Ns`
+    joins them, unescaped."""
+    with open(os.path.join(SOURCE, "src", "murv.1")) as f:
+        quoted = re.findall(r"^\.Sq (.*?)(?: [.,;:)])*$", f.read(), re.M)
+    return [unescape_roff(q.replace(" Ns ", "")) for q in quoted]
 
 
 def unescape_roff(line):
@@ -436,10 +441,8 @@ class Snippets(unittest.TestCase):
 
     def test_usage_text_shown_as_murv_prints_it(self):
         printed = subprocess.run([MURV], capture_output=True, check=True).stdout.decode()
-        for doc in ("README.md", "murv.1"):
-            with self.subTest(doc=doc):
-                shown = [t for d, k, t in self.snippets if d == doc and k == "text"]
-                self.assertEqual(shown, [printed])
+        shown = [(d, t) for d, k, t in self.snippets if k == "text"]
+        self.assertEqual(shown, [("murv.1", printed)], "the usage text, once, in murv.1")
         # mandoc keeps the blanks where its output can hold them (a terminal
         # shows none at a line's end), each line of the display indented by
         # a tab in markdown.
@@ -471,11 +474,11 @@ class Snippets(unittest.TestCase):
                         self.assertEqual([int(n) for n in f.read().split()], statuses)
                     self.assertEqual(got[1:], (output, left))
 
-    def test_bytes_written_as_the_readme_gives_them(self):
-        code = readme_inline_code()
+    def test_bytes_written_as_the_man_page_gives_them(self):
+        code = man_sent_bytes()
         for command, written in SENT:
             with self.subTest(command=command):
-                self.assertIn(written, code, "not in the README as written")
+                self.assertIn(written, code, "not in murv.1 as written")
                 got = subprocess.run(["sh", "-c", command], env=shell_env(),
                                      stdin=subprocess.DEVNULL, capture_output=True)
                 self.assertEqual(got.stdout.decode("latin-1"), written.replace("ESC ", "\x1b"))
@@ -702,10 +705,9 @@ class Panes(PaneCase):
     def test_what_a_terminal_shows(self):
         for command, shown in SHOWN:
             with self.subTest(command=command), self.fresh_pane():
-                for doc, code in (("README.md", readme_inline_code()),
-                                  ("murv.1", man_inline_code())):
-                    self.assertIn(command, code, "not in %s as written" % doc)
-                    self.assertIn(shown, code, "not in %s as written" % doc)
+                code = man_inline_code()
+                self.assertIn(command, code, "not in murv.1 as written")
+                self.assertIn(shown, code, "not in murv.1 as written")
                 self.start("PATH=%s:$PATH\nclear\n%s </dev/null\ntouch done"
                            % (shlex.quote(os.path.dirname(MURV)), command))
                 self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(self.dir, "done"))))
@@ -739,17 +741,13 @@ class Panes(PaneCase):
         # As a person runs them from the source folder, with the windows
         # suite's prefix.
         wine_or_skip(self)
-        batch = {text for kind, text in readme_snippets() if kind == "bat"}
-        for command, saved, cursor, key, last in WINE_TRIES:
+        for command, cursor, key, last in WINE_TRIES:
             with self.subTest(command=command), self.fresh_pane():
                 self.assertIn(command, readme_command_lines(), "not in the README as written")
                 os.symlink(WINDOWS_BUILD, os.path.join(self.dir, "build-windows"))
                 os.mkdir(os.path.join(self.dir, "examples"))
                 shutil.copy(os.path.join(SOURCE, "examples", "menu.bat"),
                             os.path.join(self.dir, "examples"))
-                if saved:
-                    name, words = saved
-                    make_files(self.dir, {name: next(t for t in batch if words in t)})
                 exports = "".join("export %s=%s\n" % (k, shlex.quote(WINE_ENV[k]))
                                   for k in ("WINEDEBUG", "WINEDLLOVERRIDES", "WINEPREFIX"))
                 self.start("clear\n%s%s\ntouch done" % (exports, command))
