@@ -14,17 +14,22 @@ panes: the status that each shell reports for Ctrl-C at murv, what Ctrl-C
 at murv.exe does under wine's cmd, the csh snippets stopped by Ctrl-C, and
 the commands that try murv.exe under wine; the one that tries murv.com
 runs in DOSBox with no window, once the DOS suite has built it. What the
-documents say a terminal shows is what tmux shows, and the bytes the README
-says murv writes are what it writes. The Layout in HACKING.md must name
-every file of src/, tests/ and the other folders, and only files that are
+man page says a terminal shows is what tmux shows, and the bytes it says
+murv writes are what it writes. The Layout in HACKING.md must name every
+file of src/, tests/ and the other folders, and only files that are
 there; its table of options every option and cache variable the CMake
-files define, and no other; and the man page's footer the version of
-CMakeLists.txt's project(). docs/picture.py must draw the README's
-pictures again byte for byte.
+files define, and no other. The README must be short and share no
+sentence or long run of words with the man page or the guide. The man
+page's footer must give the version of CMakeLists.txt's project(), which
+no other doc or packaging file writes out; the release's day must agree
+wherever it stands, and stand nowhere the guide does not name; and the
+page's date must be the day of the last commit that changed it.
+docs/picture.py must draw the README's pictures again byte for byte.
 
 usage: docs_test.py SOURCE_DIR MURV WINDOWS_BUILD_DIR DOS_BUILD_DIR
 """
 
+import calendar
 import fnmatch
 import glob
 import os
@@ -609,13 +614,196 @@ class Options(unittest.TestCase):
                          "in HACKING.md's table, nowhere in the build")
 
 
-class ManPage(unittest.TestCase):
+def man_text():
+    """The man page's text, roughly: without its comments, macro names and
+    escapes, its name where `Nm` stands."""
+    lines = []
+    with open(os.path.join(SOURCE, "src", "murv.1")) as f:
+        for line in f.read().splitlines():
+            if line.startswith('.\\"'):
+                continue
+            if line.startswith("."):
+                line = " ".join("murv" if w == "Nm" else w for w in line[1:].split()
+                                if w == "Nm" or not re.fullmatch(r"[A-Z][a-z]", w))
+            lines.append(re.sub(r"\\(\(..|.)", " ", line))
+    return "\n".join(lines)
+
+
+def words_of(text):
+    return re.findall(r"[a-z0-9]+", text.lower())
+
+
+def sentences_of(text):
+    """The words of each sentence of `text` of four words or more."""
+    sentences = [words_of(s) for s in re.split(r"[.:;?!](?:\s|$)", text)]
+    return {" ".join(s) for s in sentences if len(s) >= 4}
+
+
+def shared_runs(a, b, n):
+    """Each longest run of at least `n` words of the list `a` that stands in
+    the list `b` too."""
+    at = {}
+    for i in range(len(b) - n + 1):
+        at.setdefault(tuple(b[i:i + n]), []).append(i)
+    runs, i = [], 0
+    while i <= len(a) - n:
+        starts = at.get(tuple(a[i:i + n]))
+        if not starts:
+            i += 1
+            continue
+        end = i + n
+        for k in starts:
+            j = i + n
+            while j < len(a) and k + j - i < len(b) and a[j] == b[k + j - i]:
+                j += 1
+            end = max(end, j)
+        runs.append(" ".join(a[i:end]))
+        i = end
+    return runs
+
+
+# The README at most this long, in lines; and no run of this many words in
+# both it and the man page, or it and the guide: each says a thing once.
+README_LINES = 120
+SHARED_WORDS = 7
+
+
+class SaidOnce(unittest.TestCase):
+    def test_readme_is_short(self):
+        self.assertLessEqual(len(readme().splitlines()), README_LINES)
+
+    def test_readme_says_nothing_the_man_page_or_the_guide_says(self):
+        for doc, text in (("murv.1", man_text()), ("HACKING.md", guide())):
+            with self.subTest(doc=doc):
+                self.assertEqual(shared_runs(words_of(readme()), words_of(text), SHARED_WORDS),
+                                 [], "in the README and in %s" % doc)
+                self.assertEqual(sorted(sentences_of(readme()) & sentences_of(text)), [],
+                                 "in the README and in %s" % doc)
+
+
+def midnight_of_epoch(text):
+    return time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(int(text)))
+
+
+def day(text, form):
+    return time.strftime("%Y-%m-%d", time.strptime(text, form))
+
+
+# Where a release's day stands, written by hand: (the file, the pattern of
+# the day there, how to read it). The first is the release's own day, in
+# the changelog's top entry, which the others must give; the man page's
+# .Dd is the day the page last changed, checked apart.
+RELEASE_DAY = [
+    ("packaging/changelog.in", r"^ -- .*?  \w+, (\d+ \w+ \d{4})", lambda d: day(d, "%d %b %Y")),
+    ("packaging/murv-rpm.in", r"^%changelog\n\* \w+ (\w+ \d+ \d{4})", lambda d: day(d, "%b %d %Y")),
+    ("packaging/murv.lsm.in", r"^Entered-date:\s+(\S+)", lambda d: d),
+]
+# Where the first release's day stands, at 00:00 UTC, the time stamps' last
+# fallback, which no later release changes: (the file, the pattern, how to
+# read it).
+FIRST_RELEASE_DAY = [
+    ("packaging/source-date.cmake", r"set\(epoch (\d+)\)", midnight_of_epoch),
+    ("packaging/source-date.cmake", r"set\(epoch \d+\) # (\S+ \S+) UTC", lambda d: d + ":00"),
+    ("tests/builds/package_test.sh", r"^no git checkout\|(\d+)$", midnight_of_epoch),
+]
+
+
+def files_naming(days):
+    """The files of the tree, but the build folders, that write one of the
+    days `days` (YYYY-MM-DD) in one of the ways the tree writes a day."""
+    forms = ("%Y-%m-%d", "%b %d %Y", "%d %b %Y", "%B %d, %Y")
+    spelled = set()
+    for d in days:
+        when = time.strptime(d, "%Y-%m-%d")
+        spelled.update(time.strftime(f, when) for f in forms)
+        spelled.add(str(calendar.timegm(when)))
+    pattern = re.compile("|".join(r"(?<!\w)%s(?!\w)" % re.escape(s) for s in spelled))
+    for top, dirs, files in os.walk(SOURCE):
+        dirs[:] = [d for d in dirs if not d.startswith(("build", ".git", "__pycache__"))]
+        for name in files:
+            path = os.path.join(top, name)
+            with open(path, "rb") as f:
+                if pattern.search(f.read().decode("latin-1")):
+                    yield os.path.relpath(path, SOURCE)
+
+
+def read_source(path):
+    with open(os.path.join(SOURCE, path)) as f:
+        return f.read()
+
+
+def release_section():
+    text = guide()
+    at = text.index("## Making a release")
+    return text[at:text.index("\n## ", at + 1)]
+
+
+def in_git():
+    """Why the page's history cannot be read here, or None."""
+    if shutil.which("git") is None:
+        return "git not found"
+    git = ["git", "-C", SOURCE]
+    if subprocess.run(git + ["rev-parse", "--is-shallow-repository"], capture_output=True,
+                      text=True).stdout.strip() != "false":
+        return "not a whole git checkout"
+    if subprocess.run(git + ["diff", "--quiet", "HEAD", "--", "src/murv.1"]).returncode:
+        return "src/murv.1 changed since the last commit"
+    return None
+
+
+class OnePlace(unittest.TestCase):
+    def version(self):
+        return re.search(r"^project\(murv VERSION (\S+)", read_source("CMakeLists.txt"),
+                         re.M).group(1)
+
     def test_footer_names_the_version_of_the_build(self):
-        with open(os.path.join(SOURCE, "CMakeLists.txt")) as f:
-            version = re.search(r"^project\(murv VERSION (\S+)", f.read(), re.M).group(1)
-        with open(os.path.join(SOURCE, "src", "murv.1")) as f:
-            os_line = re.search(r"^\.Os.*", f.read(), re.M).group(0)
-        self.assertEqual(os_line, ".Os murv " + version)
+        os_line = re.search(r"^\.Os.*", read_source("src/murv.1"), re.M).group(0)
+        self.assertEqual(os_line, ".Os murv " + self.version())
+
+    def test_version_written_nowhere_else(self):
+        # The footer aside, the docs and packaging files say VERSION or take
+        # it from project().
+        version = re.escape(self.version())
+        for path in ["README.md", "HACKING.md", "src/murv.1"] + sorted(
+                os.path.relpath(p, SOURCE) for p in glob.glob(os.path.join(SOURCE, "packaging", "*"))):
+            with self.subTest(path=path):
+                lines = [line for line in read_source(path).splitlines()
+                         if re.search(r"(?<![\w.])%s(?!\w)" % version, line)
+                         and not line.startswith(".Os ")]
+                self.assertEqual(lines, [])
+
+    def test_release_days_agree(self):
+        found = {}
+        for rows in (RELEASE_DAY, FIRST_RELEASE_DAY):
+            for path, pattern, read in rows:
+                m = re.search(pattern, read_source(path), re.M)
+                self.assertIsNotNone(m, "no day in %s" % path)
+                found.setdefault(id(rows), []).append((path, read(m.group(1))))
+        top, first = found[id(RELEASE_DAY)], found[id(FIRST_RELEASE_DAY)]
+        self.assertEqual({d for _, d in top}, {top[0][1]}, top)
+        # The changelog's oldest entry is the first release.
+        oldest = re.findall(r"^ -- .*?  \w+, (\d+ \w+ \d{4})", read_source(RELEASE_DAY[0][0]),
+                            re.M)[-1]
+        self.assertEqual({d for _, d in first}, {day(oldest, "%d %b %Y") + " 00:00:00"}, first)
+        # No other file holds either day, and the guide names every one that
+        # does; the man page may have changed on the day of a release.
+        paths = {p for rows in (RELEASE_DAY, FIRST_RELEASE_DAY) for p, _, _ in rows}
+        for path in sorted(paths):
+            self.assertIn("`%s`" % path, release_section())
+        days = {top[0][1], first[0][1][:10]}
+        self.assertEqual(sorted(set(files_naming(days)) - paths - {"src/murv.1"}), [],
+                         "files that hold a release's day")
+
+    def test_page_dated_the_day_it_last_changed(self):
+        why = in_git()
+        if why:
+            self.skipTest(why)
+        changed = subprocess.run(["git", "-C", SOURCE, "log", "-1", "--format=%ad",
+                                  "--date=format-local:%Y-%m-%d", "--", "src/murv.1"],
+                                 env=dict(os.environ, TZ="UTC"), capture_output=True, text=True,
+                                 check=True).stdout.strip()
+        dd = re.search(r"^\.Dd (.*)", read_source("src/murv.1"), re.M).group(1)
+        self.assertEqual(day(dd, "%B %d, %Y"), changed)
 
 
 class Panes(PaneCase):
