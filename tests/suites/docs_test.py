@@ -18,8 +18,8 @@ man page says a terminal shows is what tmux shows, and the bytes it says
 murv writes are what it writes. The Layout in HACKING.md must name every
 file of src/, tests/ and the other folders, and only files that are
 there; its table of options every option and cache variable the CMake
-files define, and no other. The README must be short and share no
-sentence or long run of words with the man page or the guide. The man
+files define, and no other. The README must be short, and no two of
+it, the man page and the guide share a sentence or a long run of words. The man
 page's footer must give the version of CMakeLists.txt's project(), which
 no other doc or packaging file writes out; the release's day must agree
 wherever it stands, and stand nowhere the guide does not name; and the
@@ -663,7 +663,7 @@ def shared_runs(a, b, n):
 
 
 # The README at most this long, in lines; and no run of this many words in
-# both it and the man page, or it and the guide: each says a thing once.
+# two of the README, the man page and the guide: each says a thing once.
 README_LINES = 120
 SHARED_WORDS = 7
 
@@ -672,13 +672,16 @@ class SaidOnce(unittest.TestCase):
     def test_readme_is_short(self):
         self.assertLessEqual(len(readme().splitlines()), README_LINES)
 
-    def test_readme_says_nothing_the_man_page_or_the_guide_says(self):
-        for doc, text in (("murv.1", man_text()), ("HACKING.md", guide())):
-            with self.subTest(doc=doc):
-                self.assertEqual(shared_runs(words_of(readme()), words_of(text), SHARED_WORDS),
-                                 [], "in the README and in %s" % doc)
-                self.assertEqual(sorted(sentences_of(readme()) & sentences_of(text)), [],
-                                 "in the README and in %s" % doc)
+    def test_no_document_says_what_another_says(self):
+        docs = {"README.md": readme(), "murv.1": man_text(), "HACKING.md": guide()}
+        for one, other in (("README.md", "murv.1"), ("README.md", "HACKING.md"),
+                           ("HACKING.md", "murv.1")):
+            with self.subTest(docs=(one, other)):
+                a, b = docs[one], docs[other]
+                self.assertEqual(shared_runs(words_of(a), words_of(b), SHARED_WORDS), [],
+                                 "in %s and in %s" % (one, other))
+                self.assertEqual(sorted(sentences_of(a) & sentences_of(b)), [],
+                                 "in %s and in %s" % (one, other))
 
 
 def midnight_of_epoch(text):
