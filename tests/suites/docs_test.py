@@ -14,17 +14,22 @@ panes: the status that each shell reports for Ctrl-C at murv, what Ctrl-C
 at murv.exe does under wine's cmd, the csh snippets stopped by Ctrl-C, and
 the commands that try murv.exe under wine; the one that tries murv.com
 runs in DOSBox with no window, once the DOS suite has built it. What the
-documents say a terminal shows is what tmux shows, and the bytes the README
-says murv writes are what it writes. The Layout in HACKING.md must name
-every file of src/, tests/ and the other folders, and only files that are
+man page says a terminal shows is what tmux shows, and the bytes it says
+murv writes are what it writes. The Layout in HACKING.md must name every
+file of src/, tests/ and the other folders, and only files that are
 there; its table of options every option and cache variable the CMake
-files define, and no other; and the man page's footer the version of
-CMakeLists.txt's project(). docs/picture.py must draw the README's
-pictures again byte for byte.
+files define, and no other. The README must be short, and no two of
+it, the man page and the guide share a sentence or a long run of words. The man
+page's footer must give the version of CMakeLists.txt's project(), which
+no other doc or packaging file writes out; the release's day must agree
+wherever it stands, and stand nowhere the guide does not name; and the
+page's date must be the day of the last commit that changed it.
+docs/picture.py must draw the README's pictures again byte for byte.
 
 usage: docs_test.py SOURCE_DIR MURV WINDOWS_BUILD_DIR DOS_BUILD_DIR
 """
 
+import calendar
 import fnmatch
 import glob
 import os
@@ -55,8 +60,8 @@ SHELLS = {"sh": ["sh"], "fish": ["fish", "--no-config"], "csh": ["tcsh", "-f"]}
 # be picked by a row and every row must pick a snippet. An empty input is
 # one that has ended.
 SNIPPET_RUNS = [
-    ("sh", "misses", b"", 1, "no answer"),
-    ("sh", "misses", b"x\nn\n", 0, "no"),
+    ("sh", "for try", b"", 1, "no answer"),
+    ("sh", "for try", b"x\nn\n", 0, "no"),
     ("sh", "set -e", b"", 0, "status 0"),
     ("sh", "set -e", b"n\n", 0, "status 2"),
     ("sh", "build/murv", b"y\n", 0, "status 1"),
@@ -66,8 +71,8 @@ SNIPPET_RUNS = [
     ("csh", "onintr", b"y\n", 0, "status 1"),
     ("csh", "onintr", b"x\nn\n", 0, "status 0"),
     ("csh", "onintr", b"", 0, "status 0"),
-    ("bat", "tries", b"", None, "No answer after three tries."),
-    ("bat", "tries", b"n\r\n", None, "no"),
+    ("bat", "goto no", b"", None, "No answer."),
+    ("bat", "goto no", b"n\r\n", None, "no"),
 ]
 
 # The snippets of the man page that give murv the terminal, run in a tmux
@@ -89,11 +94,11 @@ PANE_RUNS = [
 # (the command, files made first, standard input, the statuses in order,
 # what the run wrote, what is left of the input, the documents that give it).
 INLINE_RUNS = [
-    ("murv --help", {}, b"y\n", [0], "\x1b[--helpf", b"y\n", ("README.md", "murv.1")),
-    # Typed as the README says, and as a last line with no line end.
+    ("murv --help", {}, b"y\n", [0], "\x1b[--helpf", b"y\n", ("murv.1",)),
+    # Typed as the man page says, and as a last line with no line end.
     ("murv '5;1' Disconnect Cancel", {}, b"disconnect\n", [0], "\x1b[5;1f", b"\n",
-     ("README.md",)),
-    ("printf y | murv '' Y", {}, b"", [0], "\x1b[f", b"", ("README.md",)),
+     ("murv.1",)),
+    ("printf y | murv '' Y", {}, b"", [0], "\x1b[f", b"", ("murv.1",)),
     # A NUL ends the reply, which loses one byte more: "y".
     ("printf 'yx\\0zz\\n' | murv '' Y YX", {}, b"", [1], "\x1b[f", b"", ("murv.1",)),
     ("{ murv '1;1' Y N; murv '2;1' Y N; } < answers", {"answers": "y\nn\n"}, b"",
@@ -107,12 +112,12 @@ INLINE_RUNS = [
      {}, b"", [0, 2, 2], "\x1b[f\x1b[f\x1b[f", b"", ("murv.1",)),
 ]
 
-# The bytes the README says a command writes, each in a code span with ESC
+# The bytes the man page says a command writes, each in a quote with ESC
 # for the escape byte: (the command, the bytes as written).
 SENT = [("murv --help", "ESC [--helpf")]
 
-# What the README and the man page say a terminal shows for a command, each
-# in a code span or a quote: (the command, the screen's first line).
+# What the man page says a terminal shows for a command, each in a quote:
+# (the command, the screen's first line).
 SHOWN = [("murv --help", "elpf")]
 
 # The status that each shell reports for Ctrl-C at murv typed at its
@@ -143,14 +148,11 @@ WINE_CTRL_C = [
 
 # The commands the README gives to try murv.exe under wine in a terminal,
 # run from a folder with build-windows/murv.exe and examples/menu.bat:
-# (the command, the snippet saved first under what name, by the text that
-# picks it, the cursor at the question, x and y from 0, the key typed, the
-# last line the screen shows).
+# (the command, the cursor at the question, x and y from 0, the key typed,
+# the last line the screen shows).
 WINE_TRIES = [
-    ('WINEPATH="$PWD/build-windows" wine cmd /c examples/menu.bat', None, (18, 8), "c",
+    ('WINEPATH="$PWD/build-windows" wine cmd /c examples/menu.bat', (18, 8), "c",
      "   One coffee, coming up."),
-    ('WINEPATH="$PWD/build-windows" wine cmd /c ask.bat', ("ask.bat", "tries"), (19, 0), "n",
-     "no"),
 ]
 
 # The README's command that tries murv.com in DOSBox, run from a folder with
@@ -212,6 +214,14 @@ def man_inline_code():
     with open(os.path.join(SOURCE, "src", "murv.1")) as f:
         quoted = re.findall(r"^\.Ql (.*?)(?: [.,;:)])*$", f.read(), re.M)
     return [unescape_roff(q) for q in quoted]
+
+
+def man_sent_bytes():
+    """The text of each `.Sq` of the man page, its parts joined where `Ns`
+    joins them, unescaped."""
+    with open(os.path.join(SOURCE, "src", "murv.1")) as f:
+        quoted = re.findall(r"^\.Sq (.*?)(?: [.,;:)])*$", f.read(), re.M)
+    return [unescape_roff(q.replace(" Ns ", "")) for q in quoted]
 
 
 def unescape_roff(line):
@@ -436,10 +446,8 @@ class Snippets(unittest.TestCase):
 
     def test_usage_text_shown_as_murv_prints_it(self):
         printed = subprocess.run([MURV], capture_output=True, check=True).stdout.decode()
-        for doc in ("README.md", "murv.1"):
-            with self.subTest(doc=doc):
-                shown = [t for d, k, t in self.snippets if d == doc and k == "text"]
-                self.assertEqual(shown, [printed])
+        shown = [(d, t) for d, k, t in self.snippets if k == "text"]
+        self.assertEqual(shown, [("murv.1", printed)], "the usage text, once, in murv.1")
         # mandoc keeps the blanks where its output can hold them (a terminal
         # shows none at a line's end), each line of the display indented by
         # a tab in markdown.
@@ -471,11 +479,11 @@ class Snippets(unittest.TestCase):
                         self.assertEqual([int(n) for n in f.read().split()], statuses)
                     self.assertEqual(got[1:], (output, left))
 
-    def test_bytes_written_as_the_readme_gives_them(self):
-        code = readme_inline_code()
+    def test_bytes_written_as_the_man_page_gives_them(self):
+        code = man_sent_bytes()
         for command, written in SENT:
             with self.subTest(command=command):
-                self.assertIn(written, code, "not in the README as written")
+                self.assertIn(written, code, "not in murv.1 as written")
                 got = subprocess.run(["sh", "-c", command], env=shell_env(),
                                      stdin=subprocess.DEVNULL, capture_output=True)
                 self.assertEqual(got.stdout.decode("latin-1"), written.replace("ESC ", "\x1b"))
@@ -606,13 +614,199 @@ class Options(unittest.TestCase):
                          "in HACKING.md's table, nowhere in the build")
 
 
-class ManPage(unittest.TestCase):
+def man_text():
+    """The man page's text, roughly: without its comments, macro names and
+    escapes, its name where `Nm` stands."""
+    lines = []
+    with open(os.path.join(SOURCE, "src", "murv.1")) as f:
+        for line in f.read().splitlines():
+            if line.startswith('.\\"'):
+                continue
+            if line.startswith("."):
+                line = " ".join("murv" if w == "Nm" else w for w in line[1:].split()
+                                if w == "Nm" or not re.fullmatch(r"[A-Z][a-z]", w))
+            lines.append(re.sub(r"\\(\(..|.)", " ", line))
+    return "\n".join(lines)
+
+
+def words_of(text):
+    return re.findall(r"[a-z0-9]+", text.lower())
+
+
+def sentences_of(text):
+    """The words of each sentence of `text` of four words or more."""
+    sentences = [words_of(s) for s in re.split(r"[.:;?!](?:\s|$)", text)]
+    return {" ".join(s) for s in sentences if len(s) >= 4}
+
+
+def shared_runs(a, b, n):
+    """Each longest run of at least `n` words of the list `a` that stands in
+    the list `b` too."""
+    at = {}
+    for i in range(len(b) - n + 1):
+        at.setdefault(tuple(b[i:i + n]), []).append(i)
+    runs, i = [], 0
+    while i <= len(a) - n:
+        starts = at.get(tuple(a[i:i + n]))
+        if not starts:
+            i += 1
+            continue
+        end = i + n
+        for k in starts:
+            j = i + n
+            while j < len(a) and k + j - i < len(b) and a[j] == b[k + j - i]:
+                j += 1
+            end = max(end, j)
+        runs.append(" ".join(a[i:end]))
+        i = end
+    return runs
+
+
+# The README at most this long, in lines; and no run of this many words in
+# two of the README, the man page and the guide: each says a thing once.
+README_LINES = 120
+SHARED_WORDS = 7
+
+
+class SaidOnce(unittest.TestCase):
+    def test_readme_is_short(self):
+        self.assertLessEqual(len(readme().splitlines()), README_LINES)
+
+    def test_no_document_says_what_another_says(self):
+        docs = {"README.md": readme(), "murv.1": man_text(), "HACKING.md": guide()}
+        for one, other in (("README.md", "murv.1"), ("README.md", "HACKING.md"),
+                           ("HACKING.md", "murv.1")):
+            with self.subTest(docs=(one, other)):
+                a, b = docs[one], docs[other]
+                self.assertEqual(shared_runs(words_of(a), words_of(b), SHARED_WORDS), [],
+                                 "in %s and in %s" % (one, other))
+                self.assertEqual(sorted(sentences_of(a) & sentences_of(b)), [],
+                                 "in %s and in %s" % (one, other))
+
+
+def midnight_of_epoch(text):
+    return time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(int(text)))
+
+
+def day(text, form):
+    return time.strftime("%Y-%m-%d", time.strptime(text, form))
+
+
+# Where a release's day stands, written by hand: (the file, the pattern of
+# the day there, how to read it). The first is the release's own day, in
+# the changelog's top entry, which the others must give; the man page's
+# .Dd is the day the page last changed, checked apart.
+RELEASE_DAY = [
+    ("packaging/changelog.in", r"^ -- .*?  \w+, (\d+ \w+ \d{4})", lambda d: day(d, "%d %b %Y")),
+    ("packaging/murv-rpm.in", r"^%changelog\n\* \w+ (\w+ \d+ \d{4})", lambda d: day(d, "%b %d %Y")),
+    ("packaging/murv.lsm.in", r"^Entered-date:\s+(\S+)", lambda d: d),
+]
+# Where the first release's day stands, at 00:00 UTC, the time stamps' last
+# fallback, which no later release changes: (the file, the pattern, how to
+# read it).
+FIRST_RELEASE_DAY = [
+    ("packaging/source-date.cmake", r"set\(epoch (\d+)\)", midnight_of_epoch),
+    ("packaging/source-date.cmake", r"set\(epoch \d+\) # (\S+ \S+) UTC", lambda d: d + ":00"),
+    ("tests/builds/package_test.sh", r"^no git checkout\|(\d+)$", midnight_of_epoch),
+]
+
+
+def files_naming(days):
+    """The files of the tree, but the build folders, that write one of the
+    days `days` (YYYY-MM-DD) in one of the ways the tree writes a day."""
+    forms = ("%Y-%m-%d", "%b %d %Y", "%d %b %Y", "%B %d, %Y")
+    spelled = set()
+    for d in days:
+        when = time.strptime(d, "%Y-%m-%d")
+        spelled.update(time.strftime(f, when) for f in forms)
+        spelled.add(str(calendar.timegm(when)))
+    pattern = re.compile("|".join(r"(?<!\w)%s(?!\w)" % re.escape(s) for s in spelled))
+    for top, dirs, files in os.walk(SOURCE):
+        dirs[:] = [d for d in dirs if not d.startswith(("build", ".git", "__pycache__"))]
+        for name in files:
+            path = os.path.join(top, name)
+            with open(path, "rb") as f:
+                if pattern.search(f.read().decode("latin-1")):
+                    yield os.path.relpath(path, SOURCE)
+
+
+def read_source(path):
+    with open(os.path.join(SOURCE, path)) as f:
+        return f.read()
+
+
+def release_section():
+    text = guide()
+    at = text.index("## Making a release")
+    return text[at:text.index("\n## ", at + 1)]
+
+
+def in_git():
+    """Why the page's history cannot be read here, or None."""
+    if shutil.which("git") is None:
+        return "git not found"
+    git = ["git", "-C", SOURCE]
+    if subprocess.run(git + ["rev-parse", "--is-shallow-repository"], capture_output=True,
+                      text=True).stdout.strip() != "false":
+        return "not a whole git checkout"
+    if subprocess.run(git + ["diff", "--quiet", "HEAD", "--", "src/murv.1"]).returncode:
+        return "src/murv.1 changed since the last commit"
+    return None
+
+
+class OnePlace(unittest.TestCase):
+    def version(self):
+        return re.search(r"^project\(murv VERSION (\S+)", read_source("CMakeLists.txt"),
+                         re.M).group(1)
+
     def test_footer_names_the_version_of_the_build(self):
-        with open(os.path.join(SOURCE, "CMakeLists.txt")) as f:
-            version = re.search(r"^project\(murv VERSION (\S+)", f.read(), re.M).group(1)
-        with open(os.path.join(SOURCE, "src", "murv.1")) as f:
-            os_line = re.search(r"^\.Os.*", f.read(), re.M).group(0)
-        self.assertEqual(os_line, ".Os murv " + version)
+        os_line = re.search(r"^\.Os.*", read_source("src/murv.1"), re.M).group(0)
+        self.assertEqual(os_line, ".Os murv " + self.version())
+
+    def test_version_written_nowhere_else(self):
+        # The footer aside, the docs and packaging files say VERSION or take
+        # it from project().
+        version = re.escape(self.version())
+        for path in ["README.md", "HACKING.md", "src/murv.1"] + sorted(
+                os.path.relpath(p, SOURCE) for p in glob.glob(os.path.join(SOURCE, "packaging", "*"))):
+            with self.subTest(path=path):
+                lines = [line for line in read_source(path).splitlines()
+                         if re.search(r"(?<![\w.])%s(?!\w)" % version, line)
+                         and not line.startswith(".Os ")]
+                self.assertEqual(lines, [])
+
+    def test_release_days_agree(self):
+        found = {}
+        for rows in (RELEASE_DAY, FIRST_RELEASE_DAY):
+            for path, pattern, read in rows:
+                m = re.search(pattern, read_source(path), re.M)
+                self.assertIsNotNone(m, "no day in %s" % path)
+                found.setdefault(id(rows), []).append((path, read(m.group(1))))
+        top, first = found[id(RELEASE_DAY)], found[id(FIRST_RELEASE_DAY)]
+        self.assertEqual({d for _, d in top}, {top[0][1]}, top)
+        # The changelog's oldest entry is the first release.
+        oldest = re.findall(r"^ -- .*?  \w+, (\d+ \w+ \d{4})", read_source(RELEASE_DAY[0][0]),
+                            re.M)[-1]
+        self.assertEqual({d for _, d in first}, {day(oldest, "%d %b %Y") + " 00:00:00"}, first)
+        # No other file holds either day, and the guide names every one that
+        # does; the man page may have changed on the day of a release.
+        paths = {p for rows in (RELEASE_DAY, FIRST_RELEASE_DAY) for p, _, _ in rows}
+        for path in sorted(paths):
+            self.assertIn("`%s`" % path, release_section())
+        days = {top[0][1], first[0][1][:10]}
+        self.assertEqual(sorted(set(files_naming(days)) - paths - {"src/murv.1"}), [],
+                         "files that hold a release's day")
+
+    def test_page_dated_the_day_it_last_changed(self):
+        why = in_git()
+        if why:
+            self.skipTest(why)
+        changed = subprocess.run(["git", "-C", SOURCE, "log", "-1", "--format=%ad",
+                                  "--date=format-local:%Y-%m-%d", "--", "src/murv.1"],
+                                 env=dict(os.environ, TZ="UTC"), capture_output=True, text=True,
+                                 check=True).stdout.strip()
+        dd = re.search(r"^\.Dd (.*)", read_source("src/murv.1"), re.M).group(1)
+        self.assertEqual(day(dd, "%B %d, %Y"), changed)
 
 
 class Panes(PaneCase):
@@ -702,10 +896,9 @@ class Panes(PaneCase):
     def test_what_a_terminal_shows(self):
         for command, shown in SHOWN:
             with self.subTest(command=command), self.fresh_pane():
-                for doc, code in (("README.md", readme_inline_code()),
-                                  ("murv.1", man_inline_code())):
-                    self.assertIn(command, code, "not in %s as written" % doc)
-                    self.assertIn(shown, code, "not in %s as written" % doc)
+                code = man_inline_code()
+                self.assertIn(command, code, "not in murv.1 as written")
+                self.assertIn(shown, code, "not in murv.1 as written")
                 self.start("PATH=%s:$PATH\nclear\n%s </dev/null\ntouch done"
                            % (shlex.quote(os.path.dirname(MURV)), command))
                 self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(self.dir, "done"))))
@@ -739,17 +932,13 @@ class Panes(PaneCase):
         # As a person runs them from the source folder, with the windows
         # suite's prefix.
         wine_or_skip(self)
-        batch = {text for kind, text in readme_snippets() if kind == "bat"}
-        for command, saved, cursor, key, last in WINE_TRIES:
+        for command, cursor, key, last in WINE_TRIES:
             with self.subTest(command=command), self.fresh_pane():
                 self.assertIn(command, readme_command_lines(), "not in the README as written")
                 os.symlink(WINDOWS_BUILD, os.path.join(self.dir, "build-windows"))
                 os.mkdir(os.path.join(self.dir, "examples"))
                 shutil.copy(os.path.join(SOURCE, "examples", "menu.bat"),
                             os.path.join(self.dir, "examples"))
-                if saved:
-                    name, words = saved
-                    make_files(self.dir, {name: next(t for t in batch if words in t)})
                 exports = "".join("export %s=%s\n" % (k, shlex.quote(WINE_ENV[k]))
                                   for k in ("WINEDEBUG", "WINEDLLOVERRIDES", "WINEPREFIX"))
                 self.start("clear\n%s%s\ntouch done" % (exports, command))
