@@ -14,8 +14,8 @@ set(murv_dos_start src/start-dos.cc src/command_tail.cc src/freestanding.cc)
 # ESP does, and that pays for the pushes. gcc 12's extra CSE and register
 # passes (-fexpensive-optimizations) make this code 64 bytes longer. The
 # frame sizes go to check-com.cmake. The C library's stand-ins stay
-# out of the one unit, or the calls that the compiler emits late would find
-# them gone.
+# out of the one unit (CMakeLists.txt compiles them without -flto), or the
+# calls that the compiler emits late would find them gone.
 check_cxx_compiler_flag(-Oz murv_have_oz)
 if(murv_have_oz)
   set(murv_dos_optimize -Oz)
@@ -25,7 +25,6 @@ endif()
 set(murv_dos_flags ${murv_dos_optimize} -mregparm=3 -mpreferred-stack-boundary=2
   -fno-omit-frame-pointer -fno-expensive-optimizations -flto -flto-partition=one
   -fstack-usage)
-set_source_files_properties(src/freestanding.cc PROPERTIES COMPILE_OPTIONS "-ffreestanding;-fno-lto")
 
 # The .COM image is one read-write-execute segment, of which binutils 2.39
 # and later warn; older ones know no such option. The check must link.
