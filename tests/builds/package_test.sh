@@ -276,6 +276,12 @@ deb)
 	need "$triple-g++" "$triple-strip" cpack dpkg-deb dpkg-architecture lintian
 	configure "$triple.cmake" "$@"
 	rm -f "$build"/murv_*.deb
+	# With no dpkg-architecture to name the architecture, no package.
+	refused=0
+	out=$(cd "$build" && PATH=/nonexistent "$(command -v cpack)" 2>&1) || refused=$?
+	[ "$refused" != 0 ] && echo "$out" | grep -q 'dpkg-architecture (Debian: dpkg-dev)' ||
+		fail "cpack with no dpkg-architecture gave status $refused: $out"
+	[ -z "$(find "$build" -maxdepth 1 -name 'murv_*.deb')" ] || fail "cpack with no dpkg-architecture made a package"
 	(cd "$build" && cpack >/dev/null)
 	deb=$(echo "$build"/murv_*_"$name".deb)
 	[ -f "$deb" ] || fail "no package for $name in $build"
