@@ -49,7 +49,7 @@ demo: all
 	@sh examples/menu.sh $(BUILD)/murv; echo "menu.sh exited with status $$?"
 
 # Installs the binary stripped of its symbols and debugging information, and
-# records each file written, with its digest, in $(BUILD)/install-record-*.
+# records each file written, with its checksum, in $(BUILD)/install-record-*.
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 	@sh packaging/install-record.sh add $(BUILD) "$(DESTDIR)"

@@ -162,9 +162,11 @@ END
 	done <<END
 $altered
 END
-	# What was installed twice, and under each of two prefixes, goes.
+	# What was installed twice, and under each of two prefixes, goes, each
+	# file named once.
 	uninstall DESTDIR="$build/dest 1"
 	[ "$status" = 0 ] || fail "uninstall under dest 1 gave status $status: $out"
+	! echo "$out" | grep -qv '^removed ' || fail "uninstall under dest 1 said more than what it removed: $out"
 	uninstall
 	[ "$status" = 0 ] || fail "uninstall with no DESTDIR gave status $status: $out"
 	for path in $files; do
