@@ -10,6 +10,7 @@ if(NOT CPACK_MURV_STRIP)
 endif()
 if(CPACK_GENERATOR STREQUAL "RPM")
   set(CPACK_COMPONENTS_ALL Unspecified rpm)
+  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/rpm-times.cmake)
 elseif(CPACK_GENERATOR STREQUAL "DEB")
   # Debian's name of the architecture built for, by the compiler's multiarch
   # triple. CPack's own guess would be the build machine's, or i386 where
