@@ -39,20 +39,26 @@ endif()
 # A .COM program: linked as ELF at offset 100h, then copied out flat. The
 # flat copy is made by objcopy, since a binary output format in the linker
 # script would silently ignore --gc-sections. The check reads the frame
-# sizes that the compiler writes: the link-time compile's in one partition
-# next to the ELF, and the stand-ins' beside their object.
+# sizes that the compiler writes where -dumpdir says: the stand-ins' when
+# they are compiled, the rest's at the link, which first clears its folder.
 function(murv_dos_program name)
+  set(frames ${CMAKE_CURRENT_BINARY_DIR}/${name}.frames)
+  file(MAKE_DIRECTORY ${frames}/objects)
   add_executable(${name}.elf ${ARGN} ${murv_dos_start})
   target_include_directories(${name}.elf PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name}.elf PRIVATE ${murv_cxx_flags} ${murv_freestanding_flags}
-    ${murv_dos_flags})
-  target_link_options(${name}.elf PRIVATE ${murv_dos_flags} ${murv_dos_link_flags})
+    ${murv_dos_flags} -dumpdir ${frames}/objects/)
+  target_link_options(${name}.elf PRIVATE ${murv_dos_flags} ${murv_dos_link_flags}
+    -dumpdir ${frames}/link/)
   set_target_properties(${name}.elf PROPERTIES LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/dos.ld)
+  add_custom_command(TARGET ${name}.elf PRE_LINK
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${frames}/link
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${frames}/link
+    VERBATIM)
   add_custom_command(TARGET ${name}.elf POST_BUILD
     COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:${name}.elf> ${name}.com
     COMMAND ${CMAKE_COMMAND} -DCOM=${name}.com -DELF=$<TARGET_FILE:${name}.elf>
-      -DNM=${CMAKE_NM} -DLTO_FRAMES=${CMAKE_CURRENT_BINARY_DIR}/${name}.elf.ltrans0.ltrans.su
-      -DOBJECT_FRAMES=${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.elf.dir/src/freestanding.cc.su
+      -DNM=${CMAKE_NM} "-DFRAMES=${frames}/objects;${frames}/link"
       -P ${PROJECT_SOURCE_DIR}/cmake/check-com.cmake
     BYPRODUCTS ${name}.com
     VERBATIM)
