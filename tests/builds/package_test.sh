@@ -2,7 +2,8 @@
 # Builds and checks murv's packages.
 # usage: package_test.sh install PACKAGE.deb
 #   installs the Debian package, runs murv from PATH, finds its man page,
-#   runs lintian and purges the package (needs root; `make package-test`);
+#   checks that murv has no build ID, runs lintian and purges the package
+#   (needs root; `make package-test`);
 # usage: package_test.sh make-install SOURCE_DIR BUILD_DIR
 #   builds with make in BUILD_DIR, then installs from that build with
 #   `make install` under two PREFIXes, neither of which may start a new
@@ -46,6 +47,13 @@ need() {
 	done
 }
 
+# no_build_id FILE NAME: fails when the ELF file, called NAME in the
+# message, has a build ID, which other debugging information would change.
+no_build_id() {
+	notes=$(readelf -nW "$1") || fail "readelf cannot read $2"
+	! echo "$notes" | grep -q NT_GNU_BUILD_ID || fail "$2 has a build ID"
+}
+
 # configure TOOLCHAIN: configures and builds the cross build; the toolchain
 # file only for a new cache, as a cache that has one warns that it went
 # unused.
@@ -70,6 +78,7 @@ install)
 	printf 'n\n' | murv '1;1' Y N >/dev/null || status=$?
 	[ "$status" = 2 ] || fail "answer n gave status $status, not 2"
 	man -w murv | grep -q 'murv\.1' || fail "man -w murv finds no page"
+	no_build_id /usr/bin/murv /usr/bin/murv
 	# lintian exits non-zero on any tag that is not overridden, down to
 	# the informational and pedantic ones.
 	lintian --display-info --pedantic --fail-on error,warning,info,pedantic "$deb"
@@ -275,7 +284,7 @@ deb)
 	shift 4
 	kind=$name
 	why="Debian: g++-$triple dpkg-dev lintian"
-	need "$triple-g++" "$triple-strip" cpack dpkg-deb dpkg-architecture lintian
+	need "$triple-g++" "$triple-strip" cpack dpkg-deb dpkg-architecture lintian readelf
 	configure "$triple.cmake" "$@"
 	rm -f "$build"/murv_*.deb
 	# With no dpkg-architecture to name the architecture, no package.
@@ -298,6 +307,7 @@ deb)
 	dpkg-deb -x "$deb" "$tmp"
 	"$triple-strip" -o "$tmp/murv" "$build/murv"
 	cmp -s "$tmp/murv" "$tmp/usr/bin/murv" || fail "usr/bin/murv is not $build/murv stripped"
+	no_build_id "$tmp/usr/bin/murv" "/usr/bin/murv of $deb"
 	# No tag that is not overridden, down to the informational and pedantic
 	# ones (its warning against running as root goes to standard error).
 	lintian --display-info --pedantic --fail-on error,warning,info,pedantic "$deb" \
@@ -313,7 +323,7 @@ rpm)
 	shift 4
 	kind="rpm $arch"
 	why="Debian: rpm rpmlint"
-	need cpack rpm rpmbuild rpmlint
+	need cpack rpm rpmbuild rpmlint readelf
 	if [ "$triple" = native ]; then
 		strip=strip
 		run=
@@ -368,6 +378,7 @@ $want"
 	"$strip" -o "$tmp/murv" "$build/murv"
 	digest=$(rpm -qp --qf '[%{FILEDIGESTS} %{FILENAMES}\n]' "$rpm" | sed -n 's| /usr/bin/murv$||p')
 	[ "$digest" = "$(sha256sum <"$tmp/murv" | cut -c 1-64)" ] || fail "/usr/bin/murv is not $build/murv stripped"
+	no_build_id "$tmp/murv" "/usr/bin/murv of $rpm"
 	# No finding of rpmlint's but those that packaging/rpmlint.toml explains.
 	status=0
 	rpmlint -c "$src/packaging/rpmlint.toml" "$rpm" >"$tmp/rpmlint" 2>&1 || status=$?
