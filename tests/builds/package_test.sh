@@ -287,12 +287,21 @@ deb)
 	need "$triple-g++" "$triple-strip" cpack dpkg-deb dpkg-architecture lintian readelf
 	configure "$triple.cmake" "$@"
 	rm -f "$build"/murv_*.deb
-	# With no dpkg-architecture to name the architecture, no package.
-	refused=0
-	out=$(cd "$build" && PATH=/nonexistent "$(command -v cpack)" 2>&1) || refused=$?
-	[ "$refused" != 0 ] && echo "$out" | grep -q 'dpkg-architecture (Debian: dpkg-dev)' ||
-		fail "cpack with no dpkg-architecture gave status $refused: $out"
-	[ -z "$(find "$build" -maxdepth 1 -name 'murv_*.deb')" ] || fail "cpack with no dpkg-architecture made a package"
+	# What would make the package wrong | PATH for cpack | a CPack
+	# variable | what cpack says as it refuses
+	cpack=$(command -v cpack)
+	while IFS='|' read -r how path define says; do
+		refused=0
+		out=$(cd "$build" && PATH=${path:-$PATH} "$cpack" ${define:+-D "$define"} 2>&1) ||
+			refused=$?
+		[ "$refused" != 0 ] && echo "$out" | grep -qF "$says" ||
+			fail "cpack with $how gave status $refused: $out"
+	done <<'END'
+no dpkg-architecture|/nonexistent||dpkg-architecture (Debian: dpkg-dev)
+no multiarch triple||CPACK_MURV_MULTIARCH=NOTFOUND|names no multiarch triple
+no strip||CPACK_MURV_STRIP=NOTFOUND|no strip found
+END
+	[ -z "$(find "$build" -maxdepth 1 -name 'murv_*.deb')" ] || fail "a refused cpack made a package"
 	(cd "$build" && cpack >/dev/null)
 	deb=$(echo "$build"/murv_*_"$name".deb)
 	[ -f "$deb" ] || fail "no package for $name in $build"
