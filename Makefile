@@ -14,7 +14,7 @@ JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 # `make test SANITIZE=1` builds and tests with ASan and UBSan, apart.
 ifeq ($(SANITIZE),1)
 BUILD := build-sanitize
-override CMAKE_FLAGS += -DMURV_SANITIZE=ON -DMURV_LIBC=ON -DMURV_STATIC=OFF
+override CMAKE_FLAGS += -DMURV_SANITIZE=ON
 endif
 
 # $(call configure,DIR,ARGUMENTS) configures DIR with ARGUMENTS and then
@@ -49,7 +49,7 @@ demo: all
 	@sh examples/menu.sh $(BUILD)/murv; echo "menu.sh exited with status $$?"
 
 # Installs the binary stripped of its symbols and debugging information, and
-# records each file written, with its digest, in $(BUILD)/install-record-*.
+# records each file written, with its checksum, in $(BUILD)/install-record-*.
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 	@sh packaging/install-record.sh add $(BUILD) "$(DESTDIR)"
@@ -151,7 +151,7 @@ valgrind:
 # tests/unit/fuzz_corpus; new finds go to build-fuzz/corpus.
 fuzz: export CXX = clang++
 fuzz:
-	$(call configure,build-fuzz,-DMURV_FUZZ=ON -DMURV_LIBC=ON -DMURV_STATIC=OFF)
+	$(call configure,build-fuzz,-DMURV_FUZZ=ON)
 	cmake --build build-fuzz --target murv_fuzz
 	mkdir -p build-fuzz/corpus
 	build-fuzz/tests/murv_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \

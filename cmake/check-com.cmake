@@ -4,8 +4,9 @@
 # all fit below that. The stack bound is the sum of every function's frame
 # (murv has no recursion and no frame of unbounded size), with room for the
 # interrupt handlers that run on the program's stack.
-# usage: cmake -DCOM=x.com -DELF=x.elf -DNM=nm -DLTO_FRAMES=x.su
-#          -DOBJECT_FRAMES=y.su -P check-com.cmake
+# The frame sizes are the -fstack-usage files in each of the FRAMES folders,
+# each of which must hold at least one.
+# usage: cmake -DCOM=x.com -DELF=x.elf -DNM=nm "-DFRAMES=dir;dir" -P check-com.cmake
 set(segment_top 0xFFFE)
 set(interrupt_room 512)
 
@@ -28,11 +29,16 @@ if(file_end GREATER __bss_start)
 endif()
 
 set(stack ${interrupt_room})
-foreach(frames ${LTO_FRAMES} ${OBJECT_FRAMES})
-  if(NOT EXISTS ${frames})
-    message(FATAL_ERROR "${frames}: no frame sizes (-fstack-usage)")
+foreach(dir IN LISTS FRAMES)
+  file(GLOB files ${dir}/*.su)
+  if(NOT files)
+    file(REMOVE ${COM})
+    message(FATAL_ERROR "${COM}: no frame sizes (-fstack-usage) in ${dir}")
   endif()
-  file(STRINGS ${frames} lines)
+  list(APPEND frames ${files})
+endforeach()
+foreach(file IN LISTS frames)
+  file(STRINGS ${file} lines)
   foreach(line ${lines})
     # A bounded frame's figure is its bound; an unbounded one has none.
     if(NOT line MATCHES "\t([0-9]+)\t(static|dynamic,bounded)$")

@@ -14,8 +14,8 @@ set(murv_dos_start src/start-dos.cc src/command_tail.cc src/freestanding.cc)
 # ESP does, and that pays for the pushes. gcc 12's extra CSE and register
 # passes (-fexpensive-optimizations) make this code 64 bytes longer. The
 # frame sizes go to check-com.cmake. The C library's stand-ins stay
-# out of the one unit, or the calls that the compiler emits late would find
-# them gone.
+# out of the one unit (CMakeLists.txt compiles them without -flto), or the
+# calls that the compiler emits late would find them gone.
 check_cxx_compiler_flag(-Oz murv_have_oz)
 if(murv_have_oz)
   set(murv_dos_optimize -Oz)
@@ -25,7 +25,6 @@ endif()
 set(murv_dos_flags ${murv_dos_optimize} -mregparm=3 -mpreferred-stack-boundary=2
   -fno-omit-frame-pointer -fno-expensive-optimizations -flto -flto-partition=one
   -fstack-usage)
-set_source_files_properties(src/freestanding.cc PROPERTIES COMPILE_OPTIONS "-ffreestanding;-fno-lto")
 
 # The .COM image is one read-write-execute segment, of which binutils 2.39
 # and later warn; older ones know no such option. The check must link.
@@ -40,20 +39,26 @@ endif()
 # A .COM program: linked as ELF at offset 100h, then copied out flat. The
 # flat copy is made by objcopy, since a binary output format in the linker
 # script would silently ignore --gc-sections. The check reads the frame
-# sizes that the compiler writes: the link-time compile's in one partition
-# next to the ELF, and the stand-ins' beside their object.
+# sizes that the compiler writes where -dumpdir says: the stand-ins' when
+# they are compiled, the rest's at the link, which first clears its folder.
 function(murv_dos_program name)
+  set(frames ${CMAKE_CURRENT_BINARY_DIR}/${name}.frames)
+  file(MAKE_DIRECTORY ${frames}/objects)
   add_executable(${name}.elf ${ARGN} ${murv_dos_start})
   target_include_directories(${name}.elf PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name}.elf PRIVATE ${murv_cxx_flags} ${murv_freestanding_flags}
-    ${murv_dos_flags})
-  target_link_options(${name}.elf PRIVATE ${murv_dos_flags} ${murv_dos_link_flags})
+    ${murv_dos_flags} -dumpdir ${frames}/objects/)
+  target_link_options(${name}.elf PRIVATE ${murv_dos_flags} ${murv_dos_link_flags}
+    -dumpdir ${frames}/link/)
   set_target_properties(${name}.elf PROPERTIES LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/dos.ld)
+  add_custom_command(TARGET ${name}.elf PRE_LINK
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${frames}/link
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${frames}/link
+    VERBATIM)
   add_custom_command(TARGET ${name}.elf POST_BUILD
     COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:${name}.elf> ${name}.com
     COMMAND ${CMAKE_COMMAND} -DCOM=${name}.com -DELF=$<TARGET_FILE:${name}.elf>
-      -DNM=${CMAKE_NM} -DLTO_FRAMES=${CMAKE_CURRENT_BINARY_DIR}/${name}.elf.ltrans0.ltrans.su
-      -DOBJECT_FRAMES=${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.elf.dir/src/freestanding.cc.su
+      -DNM=${CMAKE_NM} "-DFRAMES=${frames}/objects;${frames}/link"
       -P ${PROJECT_SOURCE_DIR}/cmake/check-com.cmake
     BYPRODUCTS ${name}.com
     VERBATIM)
@@ -80,31 +85,35 @@ add_custom_target(dos_helpers DEPENDS cursor.elf screen.elf stuff.elf tail.elf t
 # with the documentation in DOC/MURV, where FreeDOS keeps a package's
 # documents and samples; BIN is for the programs that go on the PATH.
 set(murv_zip_root ${CMAKE_BINARY_DIR}/zip)
+# The LSM file with the version filled in, less the comment lines above
+# Begin3, which an LSM file must start with.
 file(STRINGS packaging/murv.lsm.in murv_lsm REGEX "^[^#]")
 list(JOIN murv_lsm "\n" murv_lsm)
-file(CONFIGURE OUTPUT ${murv_zip_root}/APPINFO/MURV.LSM CONTENT "${murv_lsm}\n" @ONLY
-  NEWLINE_STYLE CRLF)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/murv.lsm CONTENT "${murv_lsm}\n" @ONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS packaging/murv.lsm.in)
-configure_file(LICENSE ${murv_zip_root}/DOC/MURV/LICENSE.TXT @ONLY NEWLINE_STYLE CRLF)
 find_program(MANDOC_COMMAND mandoc)
 find_program(ZIP_COMMAND zip)
 set(murv_text ${PROJECT_SOURCE_DIR}/packaging/dos-text.cmake)
 add_custom_command(OUTPUT murv.zip
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${murv_zip_root}/BIN ${murv_zip_root}/DOC/MURV
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${murv_zip_root}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${murv_zip_root}/APPINFO ${murv_zip_root}/BIN
+    ${murv_zip_root}/DOC/MURV
+  COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_BINARY_DIR}/murv.lsm
+    -DOUT=${murv_zip_root}/APPINFO/MURV.LSM -P ${murv_text}
   COMMAND ${CMAKE_COMMAND} -E copy murv.com ${murv_zip_root}/BIN/MURV.COM
-  # Plain text: mandoc's overstrikes for bold and underline removed.
-  COMMAND sh -c "${MANDOC_COMMAND} -Tascii -Owidth=78 \"$1\" | sed 's/.\\x08//g; s/$/\\r/' > \"$2\""
-    sh ${PROJECT_SOURCE_DIR}/src/murv.1 ${murv_zip_root}/DOC/MURV/MURV.TXT
+  COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/LICENSE
+    -DOUT=${murv_zip_root}/DOC/MURV/LICENSE.TXT -P ${murv_text}
+  COMMAND ${CMAKE_COMMAND} -DMANDOC=${MANDOC_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/src/murv.1
+    -DOUT=${murv_zip_root}/DOC/MURV/MURV.TXT -P ${murv_text}
   COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/examples/menu.bat
     -DOUT=${murv_zip_root}/DOC/MURV/MENU.BAT -P ${murv_text}
   COMMAND ${CMAKE_COMMAND} -DZIP=${ZIP_COMMAND} -DOUT=${CMAKE_BINARY_DIR}/murv.zip
     -DDIR=${murv_zip_root} -DEPOCH_FILE=${murv_epoch_file}
     "-DFILES=APPINFO/MURV.LSM;BIN/MURV.COM;DOC/MURV/LICENSE.TXT;DOC/MURV/MURV.TXT;DOC/MURV/MENU.BAT"
     -DPROGRAMS=BIN/MURV.COM -P ${PROJECT_SOURCE_DIR}/packaging/zip.cmake
-  DEPENDS murv.elf ${PROJECT_SOURCE_DIR}/src/murv.1 ${murv_zip_root}/APPINFO/MURV.LSM
-    ${murv_zip_root}/DOC/MURV/LICENSE.TXT ${PROJECT_SOURCE_DIR}/examples/menu.bat ${murv_text}
-    ${PROJECT_SOURCE_DIR}/packaging/zip.cmake
-    ${murv_epoch_file}
+  DEPENDS murv.elf ${CMAKE_BINARY_DIR}/murv.lsm ${PROJECT_SOURCE_DIR}/LICENSE
+    ${PROJECT_SOURCE_DIR}/src/murv.1 ${PROJECT_SOURCE_DIR}/examples/menu.bat ${murv_text}
+    ${PROJECT_SOURCE_DIR}/packaging/zip.cmake ${murv_epoch_file}
   VERBATIM)
 add_custom_target(dos_package DEPENDS murv.zip)
 add_dependencies(dos_package source_date)

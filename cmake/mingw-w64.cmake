@@ -7,7 +7,6 @@ set(murv_mingw_triple ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32)
 # The POSIX threads flavour of the compiler, where Debian has both.
 find_program(CMAKE_CXX_COMPILER NAMES ${murv_mingw_triple}-g++-posix ${murv_mingw_triple}-g++
   REQUIRED)
-find_program(CMAKE_RC_COMPILER NAMES ${murv_mingw_triple}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${murv_mingw_triple})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

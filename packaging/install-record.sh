@@ -1,62 +1,44 @@
 #!/bin/sh
-# The record of what `make install` wrote, by which `make uninstall` removes
-# those files, and each only while it is still the file written.
-# usage: install-record.sh add BUILD_DIR DESTDIR
-#   after `cmake --install`: adds each file of BUILD_DIR/install_manifest.txt,
-#   under DESTDIR, to DESTDIR's record with its SHA-256 and inode number,
-#   in place of an earlier line for the same path;
-# usage: install-record.sh remove BUILD_DIR DESTDIR
-#   removes each file of DESTDIR's record that is not a symbolic link and
-#   still has its SHA-256 and inode, says which it leaves, and drops the
-#   record; fails when there is none.
-# The inode tells a file from a copy put in its place, such as a package's
-# murv, which is the same stripped build. A record is a line per file: its
-# SHA-256, a space, its inode, two spaces and its path, DESTDIR included.
-# There is one for each DESTDIR, as given: BUILD_DIR/install-record-KEY,
-# KEY from the DESTDIR's own SHA-256 (a file, which the build's owner can
-# remove after a `sudo make install`).
+# The record of what `make install` wrote under one DESTDIR, by which
+# `make uninstall` removes each file while it is still the one written.
+# usage: install-record.sh add|remove BUILD_DIR DESTDIR
+# A line per file, the latest install's first: its checksum, size and inode
+# (a copy put in its place, such as a package's murv, has another inode),
+# two spaces and its path, DESTDIR included. POSIX tools alone.
 set -eu
-action=$1
 build=$2
 destdir=$3
-name=install-record-$(printf '%s' "$destdir" | sha256sum | cut -c 1-16)
-record=$build/$name
+record=$build/install-record-$(printf '%s' "$destdir" | cksum | cut -d ' ' -f 1)
 
-# digest FILE: its SHA-256 and inode number
-digest() {
-	echo "$(sha256sum <"$1" | cut -c 1-64) $(ls -di -- "$1" | awk '{ print $1 }')"
+# stamp FILE: its checksum, size and inode number
+stamp() {
+	echo "$(cksum <"$1") $(ls -di -- "$1" | awk '{ print $1 }')"
 }
 
-case $action in
+case $1 in
 add)
-	# cmake ends the manifest's last line with no line feed.
-	while IFS= read -r path || [ -n "$path" ]; do
-		printf '%s  %s\n' "$(digest "$destdir$path")" "$destdir$path"
-	done <"$build/install_manifest.txt" >"$record.new"
-	touch "$record"
-	# The new lines, then the old ones for paths this install did not write.
-	(cd "$build" && awk '{ path = substr($0, index($0, "  ") + 2) }
-		NR == FNR { print; new[path]; next } !(path in new)' "$name.new" "$name" >"$name.merged")
-	mv "$record.merged" "$record"
-	rm "$record.new"
+	# What this install wrote (cmake ends the manifest's last line with no
+	# line feed), then what the record holds of other paths.
+	{
+		while IFS= read -r path || [ -n "$path" ]; do
+			printf '%s  %s\n' "$(stamp "$destdir$path")" "$destdir$path"
+		done <"$build/install_manifest.txt"
+		[ ! -f "$record" ] || cat "$record"
+	} | awk '!seen[substr($0, index($0, "  ") + 2)]++' >"$record.new"
+	mv "$record.new" "$record"
 	;;
 remove)
 	if [ ! -f "$record" ]; then
-		if [ "$destdir" ]; then
-			echo "nothing installed from $build under DESTDIR=$destdir"
-		else
-			echo "nothing installed from $build with no DESTDIR"
-		fi
+		echo "nothing installed from $build${destdir:+ under DESTDIR=$destdir}"
 		exit 1
 	fi
 	while IFS= read -r line; do
-		sum=${line%%  *}
 		path=${line#*  }
 		if [ -L "$path" ]; then
 			echo "left $path: a symbolic link now, not the file installed"
 		elif [ ! -e "$path" ]; then
 			echo "gone already: $path"
-		elif [ ! -f "$path" ] || [ "$(digest "$path")" != "$sum" ]; then
+		elif [ ! -f "$path" ] || [ "$(stamp "$path")" != "${line%%  *}" ]; then
 			echo "left $path: changed or replaced since it was installed"
 		else
 			rm "$path"
@@ -66,7 +48,7 @@ remove)
 	rm "$record"
 	;;
 *)
-	echo "install-record.sh: no such action: $action"
+	echo "install-record.sh: no such action: $1"
 	exit 2
 	;;
 esac

@@ -46,5 +46,7 @@ done <<'END'
 -mx32||the C library, static (no system-call table for x86_64 with 32-bit pointers)
 -m32|-DMURV_LIBC=ON -DMURV_STATIC=OFF|the C library, dynamic (no system-call table for x86_64 with 32-bit pointers)
 -mx32|-DMURV_LIBC=OFF|refused: (no system-call table for x86_64 with 32-bit pointers): use -DMURV_LIBC=ON
+|-DMURV_SANITIZE=ON|the C library, dynamic (the sanitizer build)
+|-DMURV_SANITIZE=ON -DMURV_STATIC=ON|refused: MURV_SANITIZE needs -DMURV_LIBC=ON -DMURV_STATIC=OFF
 END
 exit $fail

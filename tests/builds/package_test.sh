@@ -2,7 +2,8 @@
 # Builds and checks murv's packages.
 # usage: package_test.sh install PACKAGE.deb
 #   installs the Debian package, runs murv from PATH, finds its man page,
-#   runs lintian and purges the package (needs root; `make package-test`);
+#   checks that murv has no build ID, runs lintian and purges the package
+#   (needs root; `make package-test`);
 # usage: package_test.sh make-install SOURCE_DIR BUILD_DIR
 #   builds with make in BUILD_DIR, then installs from that build with
 #   `make install` under two PREFIXes, neither of which may start a new
@@ -46,6 +47,13 @@ need() {
 	done
 }
 
+# no_build_id FILE NAME: fails when the ELF file, called NAME in the
+# message, has a build ID, which other debugging information would change.
+no_build_id() {
+	notes=$(readelf -nW "$1") || fail "readelf cannot read $2"
+	! echo "$notes" | grep -q NT_GNU_BUILD_ID || fail "$2 has a build ID"
+}
+
 # configure TOOLCHAIN: configures and builds the cross build; the toolchain
 # file only for a new cache, as a cache that has one warns that it went
 # unused.
@@ -70,6 +78,7 @@ install)
 	printf 'n\n' | murv '1;1' Y N >/dev/null || status=$?
 	[ "$status" = 2 ] || fail "answer n gave status $status, not 2"
 	man -w murv | grep -q 'murv\.1' || fail "man -w murv finds no page"
+	no_build_id /usr/bin/murv /usr/bin/murv
 	# lintian exits non-zero on any tag that is not overridden, down to
 	# the informational and pedantic ones.
 	lintian --display-info --pedantic --fail-on error,warning,info,pedantic "$deb"
@@ -162,9 +171,11 @@ END
 	done <<END
 $altered
 END
-	# What was installed twice, and under each of two prefixes, goes.
+	# What was installed twice, and under each of two prefixes, goes, each
+	# file named once.
 	uninstall DESTDIR="$build/dest 1"
 	[ "$status" = 0 ] || fail "uninstall under dest 1 gave status $status: $out"
+	! echo "$out" | grep -qv '^removed ' || fail "uninstall under dest 1 said more than what it removed: $out"
 	uninstall
 	[ "$status" = 0 ] || fail "uninstall with no DESTDIR gave status $status: $out"
 	for path in $files; do
@@ -273,9 +284,24 @@ deb)
 	shift 4
 	kind=$name
 	why="Debian: g++-$triple dpkg-dev lintian"
-	need "$triple-g++" "$triple-strip" cpack dpkg-deb dpkg-architecture lintian
+	need "$triple-g++" "$triple-strip" cpack dpkg-deb dpkg-architecture lintian readelf
 	configure "$triple.cmake" "$@"
 	rm -f "$build"/murv_*.deb
+	# What would make the package wrong | PATH for cpack | a CPack
+	# variable | what cpack says as it refuses
+	cpack=$(command -v cpack)
+	while IFS='|' read -r how path define says; do
+		refused=0
+		out=$(cd "$build" && PATH=${path:-$PATH} "$cpack" ${define:+-D "$define"} 2>&1) ||
+			refused=$?
+		[ "$refused" != 0 ] && echo "$out" | grep -qF "$says" ||
+			fail "cpack with $how gave status $refused: $out"
+	done <<'END'
+no dpkg-architecture|/nonexistent||dpkg-architecture (Debian: dpkg-dev)
+no multiarch triple||CPACK_MURV_MULTIARCH=NOTFOUND|names no multiarch triple
+no strip||CPACK_MURV_STRIP=NOTFOUND|no strip found
+END
+	[ -z "$(find "$build" -maxdepth 1 -name 'murv_*.deb')" ] || fail "a refused cpack made a package"
 	(cd "$build" && cpack >/dev/null)
 	deb=$(echo "$build"/murv_*_"$name".deb)
 	[ -f "$deb" ] || fail "no package for $name in $build"
@@ -290,6 +316,7 @@ deb)
 	dpkg-deb -x "$deb" "$tmp"
 	"$triple-strip" -o "$tmp/murv" "$build/murv"
 	cmp -s "$tmp/murv" "$tmp/usr/bin/murv" || fail "usr/bin/murv is not $build/murv stripped"
+	no_build_id "$tmp/usr/bin/murv" "/usr/bin/murv of $deb"
 	# No tag that is not overridden, down to the informational and pedantic
 	# ones (its warning against running as root goes to standard error).
 	lintian --display-info --pedantic --fail-on error,warning,info,pedantic "$deb" \
@@ -305,7 +332,7 @@ rpm)
 	shift 4
 	kind="rpm $arch"
 	why="Debian: rpm rpmlint"
-	need cpack rpm rpmbuild rpmlint
+	need cpack rpm rpmbuild rpmlint readelf
 	if [ "$triple" = native ]; then
 		strip=strip
 		run=
@@ -360,6 +387,7 @@ $want"
 	"$strip" -o "$tmp/murv" "$build/murv"
 	digest=$(rpm -qp --qf '[%{FILEDIGESTS} %{FILENAMES}\n]' "$rpm" | sed -n 's| /usr/bin/murv$||p')
 	[ "$digest" = "$(sha256sum <"$tmp/murv" | cut -c 1-64)" ] || fail "/usr/bin/murv is not $build/murv stripped"
+	no_build_id "$tmp/murv" "/usr/bin/murv of $rpm"
 	# No finding of rpmlint's but those that packaging/rpmlint.toml explains.
 	status=0
 	rpmlint -c "$src/packaging/rpmlint.toml" "$rpm" >"$tmp/rpmlint" 2>&1 || status=$?
