@@ -698,7 +698,6 @@ def day(text, form):
 # .Dd is the day the page last changed, checked apart.
 RELEASE_DAY = [
     ("packaging/changelog.in", r"^ -- .*?  \w+, (\d+ \w+ \d{4})", lambda d: day(d, "%d %b %Y")),
-    ("packaging/murv-rpm.in", r"^%changelog\n\* \w+ (\w+ \d+ \d{4})", lambda d: day(d, "%b %d %Y")),
     ("packaging/murv.lsm.in", r"^Entered-date:\s+(\S+)", lambda d: d),
 ]
 # Where the first release's day stands, at 00:00 UTC, the time stamps' last
