@@ -1,12 +1,15 @@
-// Times murv against a process that does nothing and against the same job
-// done by shell scripts, spawning each in turn (A B A B) so that drift in a
-// noisy machine falls on all of them alike, and in environments of several
-// sizes; with valgrind, counts each one's instructions too. Prints figures;
-// asserts nothing.
+// Times murv against a process that does nothing, against one that does
+// murv's I/O and nothing else, and against the same job done by shell
+// scripts, spawning each in turn (A B A B) so that drift in a noisy machine
+// falls on all of them alike, and in environments of several sizes; with
+// perf, strace and valgrind, counts each one's page faults, system calls
+// and instructions too. Prints figures; asserts nothing.
 //
-// usage: murv_bench PROBE MURV FLOOR LIBC_FLOOR [ROUNDS]
+// usage: murv_bench PROBE MURV FLOOR IO_FLOOR LIBC_FLOOR [ROUNDS]
 // FLOOR is the cheapest process there is: an entry point that only exits.
-// LIBC_FLOOR is a static C program whose main returns 0.
+// IO_FLOOR does murv's I/O for a reply from a file: its write, terminal
+// test, reads and exit. LIBC_FLOOR is a static C program whose main
+// returns 0.
 
 #include <algorithm>
 #include <cstdio>
@@ -151,6 +154,33 @@ long syscalls(const command &c, const std::string &in)
 	return std::count(text.begin(), text.end(), '\n');
 }
 
+// Page faults of a run, the mean of a few runs, counted by perf; -1 when
+// perf is missing or cannot count them here. A run's count moves by one
+// or two with where the kernel puts the stack, for murv and the floors
+// alike.
+double page_faults(const command &c, const std::string &in)
+{
+	if (access("/usr/bin/perf", X_OK) != 0)
+		return -1;
+	const int runs = 100;
+	long total = 0;
+	for (int i = 0; i < runs; i++) {
+		std::string log = input_file("");
+		std::vector<std::string> args = {"/usr/bin/perf", "stat", "-x,", "-e",
+						 "page-faults", "-o", log, "--"};
+		args.insert(args.end(), c.argv.begin(), c.argv.end());
+		probe(args, in, c.env);
+		// The line of the count: the number, its unit, the event's name.
+		std::string text = take_file(log);
+		size_t at = text.find(",,page-faults");
+		if (at == text.npos)
+			return -1;
+		size_t start = text.rfind('\n', at);
+		total += atol(text.c_str() + (start == text.npos ? 0 : start + 1));
+	}
+	return static_cast<double>(total) / runs;
+}
+
 // User-space instructions of one run, counted by callgrind (a count, so
 // the same on a loaded machine); -1 when valgrind is missing.
 long instructions(const command &c, const std::string &in)
@@ -215,8 +245,8 @@ void table(const char *title, const std::vector<command> &commands, int rounds)
 		}
 
 	printf("\n%s (%d rounds, medians)\n", title, rounds);
-	printf("%-34s %9s %9s %8s %8s %9s %9s %12s\n", "command", "wall us", "cpu us", "wall/fl",
-	       "cpu/fl", "peak KiB", "syscalls", "instructions");
+	printf("%-34s %9s %9s %8s %8s %9s %7s %9s %12s\n", "command", "wall us", "cpu us",
+	       "wall/fl", "cpu/fl", "peak KiB", "faults", "syscalls", "instructions");
 	for (size_t i = 0; i < n; i++) {
 		std::vector<double> wall, cpu, wall_ratio, cpu_ratio;
 		for (int r = 0; r < rounds; r++) {
@@ -226,9 +256,10 @@ void table(const char *title, const std::vector<command> &commands, int rounds)
 			wall_ratio.push_back(s.wall_us / f.wall_us);
 			cpu_ratio.push_back(f.cpu_us > 0 ? s.cpu_us / f.cpu_us : 1);
 		}
-		printf("%-34s %9.0f %9.0f %8.3f %8.3f %9.0f %9ld %12ld\n", commands[i].name.c_str(),
-		       median(wall), median(cpu), median(wall_ratio), median(cpu_ratio),
-		       peak_kib(commands[i], inputs[i]), syscalls(commands[i], inputs[i]),
+		printf("%-34s %9.0f %9.0f %8.3f %8.3f %9.0f %7.2f %9ld %12ld\n",
+		       commands[i].name.c_str(), median(wall), median(cpu), median(wall_ratio),
+		       median(cpu_ratio), peak_kib(commands[i], inputs[i]),
+		       page_faults(commands[i], inputs[i]), syscalls(commands[i], inputs[i]),
 		       instructions(commands[i], inputs[i]));
 	}
 	for (const std::string &in : inputs)
@@ -242,14 +273,23 @@ const char *script = "printf '\\033[%sf' \"$1\"; read -r r; "
 
 int main(int argc, char **argv)
 {
-	if (argc < 5) {
-		fprintf(stderr, "usage: murv_bench PROBE MURV FLOOR LIBC_FLOOR [ROUNDS]\n");
+	if (argc < 6) {
+		fprintf(stderr, "usage: murv_bench PROBE MURV FLOOR IO_FLOOR LIBC_FLOOR [ROUNDS]\n");
 		return 2;
 	}
 	probe_path = argv[1];
 	std::string murv = fresh_copy(argv[2]), floor = fresh_copy(argv[3]),
-		    libc_floor = fresh_copy(argv[4]);
-	int rounds = argc > 5 ? atoi(argv[5]) : 1000;
+		    io_floor = fresh_copy(argv[4]), io_floor_again = fresh_copy(argv[4]),
+		    libc_floor = fresh_copy(argv[5]);
+	int rounds = argc > 6 ? atoi(argv[6]) : 1000;
+
+	// The floor of murv's own job, and a second copy of it, whose ratio to
+	// the first is what the machine's noise alone gives.
+	table("murv against the floor that does its I/O, reply n from a file",
+	      {{"(f) floor: murv's I/O only", {io_floor, "5;1", "Y", "N"}, "n\n"},
+	       {"(f) the same, another copy", {io_floor_again, "5;1", "Y", "N"}, "n\n"},
+	       {"(a) murv '5;1' Y N", {murv, "5;1", "Y", "N"}, "n\n"}},
+	      rounds);
 
 	table("murv against the floors and shell scripts",
 	      {{"(b) floor: _start only exits", {floor}, ""},
@@ -307,9 +347,13 @@ int main(int argc, char **argv)
 	       {"murv, Shift_JIS reply, 100 KB", ask, "\x83\x41\n", large_sjis, 4}},
 	      rounds / 4);
 
-	printf("\nstripped size: murv %ld bytes, floor %ld bytes, C floor %ld bytes\n",
-	       stripped_size(murv), stripped_size(floor), stripped_size(libc_floor));
+	printf("\nstripped size: murv %ld bytes, floor %ld bytes, I/O floor %ld bytes, "
+	       "C floor %ld bytes\n",
+	       stripped_size(murv), stripped_size(floor), stripped_size(io_floor),
+	       stripped_size(libc_floor));
 	unlink(libc_floor.c_str());
+	unlink(io_floor.c_str());
+	unlink(io_floor_again.c_str());
 	unlink(murv.c_str());
 	unlink(floor.c_str());
 	return 0;

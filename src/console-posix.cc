@@ -28,7 +28,7 @@ void console_init()
 {
 	// A write to a pipe nobody reads, or past a file size limit, then fails,
 	// and the failure is ignored like any other.
-	sys::ignore_write_signals();
+	sys::block_write_signals();
 }
 
 void console_write_pieces(std::span<const std::string_view> pieces)

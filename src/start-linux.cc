@@ -50,4 +50,6 @@ asm(".text\n"
     "	andi sp, sp, -16\n"
     "	call start_c\n"
     "	unimp\n");
+#else
+#error "no entry for this architecture: configure with -DMURV_LIBC=ON"
 #endif

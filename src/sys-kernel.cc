@@ -56,13 +56,12 @@ terminal terminal_mode(int fd)
 	return t.lflag & kernel::icanon ? terminal::canonical : terminal::keys;
 }
 
-void ignore_write_signals()
+void block_write_signals()
 {
-	const kernel::sigaction ignore = {kernel::sig_ign};
-	const int signals[] = {kernel::sigpipe, kernel::sigxfsz};
-	for (int sig : signals)
-		kernel::call(kernel::nr_rt_sigaction, sig, reinterpret_cast<long>(&ignore), 0,
-			     sizeof ignore.mask);
+	// The set is built in a register and stored on the stack, a page in use.
+	kernel::sigset set = 1ul << (kernel::sigpipe - 1) | 1ul << (kernel::sigxfsz - 1);
+	kernel::call(kernel::nr_rt_sigprocmask, kernel::sig_block, reinterpret_cast<long>(&set), 0,
+		     sizeof set);
 }
 
 } // namespace sys

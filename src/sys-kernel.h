@@ -7,44 +7,39 @@
 
 namespace sys::kernel {
 
-// Errors come back as -errno.
-constexpr long eintr = 4, eagain = 11;
-constexpr int sigpipe = 13, sigxfsz = 25;
-constexpr unsigned long sig_ign = 1;
-constexpr long seek_cur = 1;
-constexpr long tcgets = 0x5401;
-constexpr unsigned int icanon = 2;
-constexpr short pollin = 1, pollout = 4;
-
+// The same on every Linux architecture: the poll entry and its two events,
+// and the seek from the current offset.
 struct pollfd {
 	int fd;
 	short events, revents;
 };
-
-// The kernel's struct sigaction: riscv64 has no restorer.
-struct sigaction {
-	unsigned long handler, flags = 0;
-#if !defined(__riscv)
-	unsigned long restorer = 0;
-#endif
-	unsigned long mask = 0;
-};
-
-// The kernel's termios; only the local modes are looked at.
-struct termios {
-	unsigned int iflag, oflag, cflag, lflag;
-	unsigned char line, cc[19];
-};
+constexpr short pollin = 1, pollout = 4;
+constexpr long seek_cur = 1;
 
 #if defined(__x86_64__)
 enum number : long {
 	nr_read = 0,
 	nr_poll = 7,
 	nr_lseek = 8,
-	nr_rt_sigaction = 13,
+	nr_rt_sigprocmask = 14,
 	nr_ioctl = 16,
 	nr_writev = 20,
 	nr_exit_group = 231,
+};
+
+// Errors come back as -errno.
+constexpr long eintr = 4, eagain = 11;
+// A signal set is a word, signal n its bit n - 1.
+using sigset = unsigned long;
+constexpr int sigpipe = 13, sigxfsz = 25;
+constexpr long sig_block = 0;
+constexpr long tcgets = 0x5401;
+constexpr unsigned int icanon = 2;
+
+// The kernel's termios; only the local modes are looked at.
+struct termios {
+	unsigned int iflag, oflag, cflag, lflag;
+	unsigned char line, cc[19];
 };
 
 inline long call(long n, long a = 0, long b = 0, long c = 0, long d = 0, long e = 0)
@@ -64,7 +59,7 @@ inline long poll(pollfd *p)
 	return call(nr_poll, reinterpret_cast<long>(p), 1, -1);
 }
 #elif defined(__aarch64__) || (defined(__riscv) && __riscv_xlen == 64)
-// The generic numbers, which both use.
+// The generic numbers, constants and layouts, which both use.
 enum number : long {
 	nr_ioctl = 29,
 	nr_lseek = 62,
@@ -72,7 +67,22 @@ enum number : long {
 	nr_writev = 66,
 	nr_ppoll = 73,
 	nr_exit_group = 94,
-	nr_rt_sigaction = 134,
+	nr_rt_sigprocmask = 135,
+};
+
+// Errors come back as -errno.
+constexpr long eintr = 4, eagain = 11;
+// A signal set is a word, signal n its bit n - 1.
+using sigset = unsigned long;
+constexpr int sigpipe = 13, sigxfsz = 25;
+constexpr long sig_block = 0;
+constexpr long tcgets = 0x5401;
+constexpr unsigned int icanon = 2;
+
+// The kernel's termios; only the local modes are looked at.
+struct termios {
+	unsigned int iflag, oflag, cflag, lflag;
+	unsigned char line, cc[19];
 };
 
 #if defined(__aarch64__)
@@ -96,7 +106,7 @@ inline long call(long n, long a = 0, long b = 0, long c = 0, long d = 0, long e 
 // Waits with no time-out for `p->events`; the generic table has only ppoll.
 inline long poll(pollfd *p)
 {
-	return call(nr_ppoll, reinterpret_cast<long>(p), 1, 0, 0, 8);
+	return call(nr_ppoll, reinterpret_cast<long>(p), 1, 0, 0, sizeof(sigset));
 }
 #else
 #error "no system call table for this architecture: configure with -DMURV_LIBC=ON"

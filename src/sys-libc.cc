@@ -73,10 +73,13 @@ terminal terminal_mode(int fd)
 	return t.c_lflag & ICANON ? terminal::canonical : terminal::keys;
 }
 
-void ignore_write_signals()
+void block_write_signals()
 {
-	signal(SIGPIPE, SIG_IGN);
-	signal(SIGXFSZ, SIG_IGN);
+	sigset_t set;
+	sigemptyset(&set);
+	sigaddset(&set, SIGPIPE);
+	sigaddset(&set, SIGXFSZ);
+	sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
 } // namespace sys

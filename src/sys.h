@@ -35,8 +35,10 @@ long poll(int fd, event what);
 long seek_back_one(int fd);
 /// Whether `fd` is a terminal, and whether it hands over whole lines.
 terminal terminal_mode(int fd);
-/// The broken pipe (SIGPIPE) and file size limit (SIGXFSZ) signals, ignored,
-/// so that the writes they would stop fail instead.
-void ignore_write_signals();
+/// The broken pipe (SIGPIPE) and file size limit (SIGXFSZ) signals, blocked
+/// in one call, so that the writes they would stop fail instead. A blocked
+/// signal stays pending, interrupts no call and ends with the process, which
+/// starts no other program that would inherit the mask.
+void block_write_signals();
 
 } // namespace sys

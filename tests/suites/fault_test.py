@@ -20,8 +20,9 @@ import threading
 import tty
 import unittest
 
-from harness import (DEADLINE, fault_injection_missing, file_holding, injected, pipe_holding,
-                     process_state, rest_of, traced, wait_blocked_in, wait_cpu_seconds, wait_for)
+from harness import (DEADLINE, blocked_in, fault_injection_missing, file_holding, injected,
+                     pipe_holding, process_state, rest_of, traced, wait_blocked_in,
+                     wait_cpu_seconds, wait_for)
 
 MURV = sys.argv[1:]
 ESC = b"\x1b[5;1f"
@@ -290,6 +291,36 @@ class FileSizeLimit(unittest.TestCase):
                     out.seek(0)
                     want = b"\x1b[" + args[0].encode() + b"f" if args else b"Usage: "
                     self.assertEqual(out.read(), want[:limit])
+
+
+class SignalLeftByAFailedWrite(unittest.TestCase):
+    # The write fails and leaves its signal pending: the wait for a typed
+    # answer that follows must neither end by it nor be cut short. (output,
+    # file size limit or None, the reason to skip or None)
+    CASES = [
+        ("broken pipe", broken_pipe, None, None),
+        ("past the file size limit", lambda: file_holding(b""), 0,
+         UNDER_VALGRIND and "valgrind writes files of its own at start, past the limit"),
+    ]
+
+    def test_typed_answer_after_the_failed_write(self):
+        for name, make_out, limit, skip in self.CASES:
+            with self.subTest(stdout=name):
+                if skip:
+                    self.skipTest(skip)
+                master, slave = pty.openpty()
+                out = make_out()
+                setup = limit is not None and (
+                    lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit)))
+                p = subprocess.Popen(MURV + ["5;1", "Y", "N"], stdin=slave, stdout=out,
+                                     stderr=subprocess.PIPE, preexec_fn=setup or None)
+                os.close(slave)
+                os.close(out)
+                self.assertTrue(wait_for(lambda: process_state(p.pid) == "Z" or
+                                         blocked_in(p.pid, "wait_woken", "n_tty_read")))
+                os.write(master, b"n\n")
+                self.assertEqual(finish(self, p)[0], 2)
+                os.close(master)
 
 
 class NonBlockingInput(unittest.TestCase):

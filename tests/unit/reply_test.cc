@@ -34,6 +34,7 @@ TEST(read_reply, table)
 		// A canonical terminal: the line in one read, with the rest of it.
 		{k::line, "n\nnext\n", "n\n", "next\n"},
 		{k::line, "abcdefghijkl\nnext\n", "abcdefghij", "next\n"},
+		{k::line, "abcdefghi\r\nnext\n", "abcdefghi\n", "next\n"},
 		{k::line, "ye", "ye", ""},
 		{k::line, longest, "aaaaaaaaaa", "next\n"},
 		// Keys as typed: a CR ends the line as a LF does, and the next
