@@ -1,5 +1,7 @@
-// The command's entry and its run: usage, cursor, reply, status, in the
-// order the steps are numbered. Platform-free: the system is console.h's.
+// The command's run: usage, cursor, reply, status, in the order the steps
+// are numbered. Platform-free: the system is console.h's.
+
+#include "main.h"
 
 #include <algorithm>
 #include <array>
@@ -42,7 +44,7 @@ void write_usage()
 
 } // namespace
 
-int main(int argc, char **argv, char **envp)
+int murv_main(int argc, char **argv, char **envp)
 {
 	console_init();
 

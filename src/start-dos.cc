@@ -1,12 +1,12 @@
 // The entry of murv.com: DOS loads the image at offset 100h of a segment
 // that starts with the program segment prefix, and clears nothing. Splits
-// the command tail into arguments and runs main; no C library, no global
-// constructors (the link refuses any).
+// the command tail into arguments and hands them to the run; no C library,
+// no global constructors (the link refuses any).
 
 #include "start-dos.h"
 
 #include "command_tail.h"
-#include "start.h"
+#include "main.h"
 #include "syscall-dos.h"
 
 byte_range dos_leads[8];
@@ -31,7 +31,7 @@ extern const unsigned char psp_command_tail[]; // a length byte, the text, CR
 	std::string_view tail(text, length);
 	int argc = 1 + split_command_tail(tail, storage, std::span(argv).subspan(1),
 					      dos_lead_bytes());
-	dos::exit(static_cast<unsigned char>(run_main(argc, argv)));
+	dos::exit(static_cast<unsigned char>(murv_main(argc, argv)));
 }
 }
 

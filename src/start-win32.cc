@@ -10,7 +10,7 @@
 
 #include "command_tail.h"
 #include "console-win32.h"
-#include "start.h"
+#include "main.h"
 
 namespace {
 
@@ -148,7 +148,7 @@ extern "C" void start_c()
 	for (int i = 1; i < argc; i++)
 		args[i] = convert_arg(args[i], cp, i > 1, out, converted + sizeof converted);
 
-	int status = run_main(argc, args);
+	int status = murv_main(argc, args);
 	while (exit_handler_count > 0)
 		exit_handlers[--exit_handler_count]();
 	ExitProcess(static_cast<UINT>(status));
