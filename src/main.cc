@@ -66,6 +66,12 @@ int murv_main(int argc, char **argv, char **envp)
 	if (argc == 2)
 		return 0;
 
+	// 4 to 7. The answer the reply names is the status.
+	return read_answer({argv + 2, static_cast<size_t>(argc - 2)}, envp);
+}
+
+int read_answer(std::span<const char *const> answers, const char *const *environment)
+{
 	// 4. Read one line, consuming nothing past it.
 	char reply[reply_limit];
 	int taken = read_reply(reply);
@@ -80,6 +86,6 @@ int murv_main(int argc, char **argv, char **envp)
 	// 7. The matched option's position is the status, compared in the code
 	// page the reply was typed in; its lead bytes matter only to a reply
 	// with a byte above ASCII, and are looked up only for one.
-	lead_bytes leads = console_lead_bytes(envp, needs_lead_bytes(reply, length));
-	return match_reply(reply, length, {argv + 2, static_cast<size_t>(argc - 2)}, leads);
+	lead_bytes leads = console_lead_bytes(environment, needs_lead_bytes(reply, length));
+	return match_reply(reply, length, answers, leads);
 }
