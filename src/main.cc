@@ -58,6 +58,7 @@ int murv_main(int argc, char **argv, char **envp)
 	// write so that a terminal has it before the wait for the reply, or
 	// directly on a console that would not interpret it.
 	if (!console_move_cursor(argv[1])) {
+		console_enable_sequences();
 		const std::string_view sequence[] = {"\x1b[", argv[1], "f"};
 		console_write(sequence);
 	}

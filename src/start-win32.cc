@@ -36,9 +36,6 @@ char converted[4 * line_limit + arg_limit];
 // any reply, so that no reply matches it.
 char unholdable[] = "(not in the console code page)";
 
-void (*exit_handlers[32])();
-int exit_handler_count;
-
 // The program name ends at the first blank or tab outside double quotes;
 // quotes only group, and backslashes are plain, as in the C runtime.
 const wchar_t *skip_program_name(const wchar_t *p)
@@ -121,15 +118,6 @@ char *convert_arg(const char *arg, UINT cp, bool answer, char *&out, const char 
 
 } // namespace
 
-// For the global destructors and the console half: run when main returns.
-extern "C" int atexit(void (*handler)())
-{
-	if (exit_handler_count == static_cast<int>(sizeof exit_handlers / sizeof *exit_handlers))
-		return -1;
-	exit_handlers[exit_handler_count++] = handler;
-	return 0;
-}
-
 // The entry point, by this name on every architecture (32-bit Windows would
 // otherwise give it a leading underscore). 32-bit Windows calls it with the
 // stack aligned to 4 bytes, not the 16 that gcc assumes: it aligns it
@@ -149,7 +137,6 @@ extern "C" void start_c()
 		args[i] = convert_arg(args[i], cp, i > 1, out, converted + sizeof converted);
 
 	int status = murv_main(argc, args);
-	while (exit_handler_count > 0)
-		exit_handlers[--exit_handler_count]();
+	console_restore_mode();
 	ExitProcess(static_cast<UINT>(status));
 }

@@ -16,6 +16,8 @@ bool console_move_cursor(std::string_view)
 	return false;
 }
 
+void console_enable_sequences() {}
+
 input_kind console_input_kind()
 {
 	return fake_stdin.kind;
