@@ -1,6 +1,6 @@
 // The run, which every entry calls once it has the arguments. The entries
-// run no global constructors: murv has none, and each build refuses a
-// binary that would need them run.
+// run no global constructors: murv has none, and a binary that would need
+// them run is refused, by the build or, for murv.exe, by its suite.
 #pragma once
 
 #include <span>
