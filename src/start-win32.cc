@@ -102,15 +102,20 @@ char *convert_arg(const char *arg, UINT cp, bool answer, char *&out, const char 
 	int n = decode_arg(arg);
 	char *at = out;
 	// A stateful code page may have taken more than its four bytes a unit;
-	// with no room left the call would only count.
+	// with no room left the call would only count. The position, first,
+	// has all the room.
 	int room = static_cast<int>(end - out) - 1;
 	if (room < 1)
-		return answer ? unholdable : const_cast<char *>("");
-	int len = n == 0 ? 0 : WideCharToMultiByte(cp, 0, text, n, at, room, nullptr, nullptr);
-	if (answer && n > 0 && (len <= 0 || !reads_back(at, len, n, cp)))
 		return unholdable;
-	if (len < 0)
-		len = 0;
+	int len = n == 0 ? 0 : WideCharToMultiByte(cp, 0, text, n, at, room, nullptr, nullptr);
+	if (answer && n > 0 && (len == 0 || !reads_back(at, len, n, cp)))
+		return unholdable;
+	// A code page that takes none of the position, which the system cannot
+	// convert to: its ASCII as itself and every other unit as '?', as a code
+	// page writes a character it lacks, rather than no position at all.
+	if (n > 0 && len == 0)
+		for (; len < n; len++)
+			at[len] = text[len] < 0x80 ? static_cast<char>(text[len]) : '?';
 	at[len] = '\0';
 	out += len + 1;
 	return at;
