@@ -162,8 +162,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		want_reply.pop_back();
 	// The console gives the lead bytes only to a reply with a byte above
 	// ASCII, where every code page's lie; this input's may lie anywhere.
-	bool above_ascii = std::any_of(want_reply.begin(), want_reply.end(),
-				       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+	bool above_ascii = std::any_of(want_reply.begin(), want_reply.end(), [](char c) {
+		return static_cast<unsigned char>(c) >= 0x80;
+	});
 	unsigned first_lead = above_ascii ? lead_first : 1, last_lead = above_ascii ? lead_last : 0;
 	int first = 0;
 	for (size_t k = 0; answered && k < options.size() && k < 255 && first == 0; k++)
