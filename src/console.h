@@ -61,7 +61,7 @@ size_t console_read(input_kind kind, std::span<char> buf);
 void console_unread_byte();
 
 /// The lead bytes of the code page that replies and answers meet in: the
-/// locale's, which `environment` (main's third parameter) names, the
+/// locale's, which `environment` (murv_main's third parameter) names, the
 /// console's or DOS's; none where it has no double-byte characters. Looked
 /// up only when `needed`, else none, or where they cost nothing to give
 /// (DOS, whose start code fetched them) the same; either way an ASCII reply

@@ -1,5 +1,5 @@
 // The process entry without a C library: argc, argv and the environment
-// from the initial stack, and main's status to exit_group.
+// from the initial stack, and the run's status to exit_group.
 
 #include "main.h"
 #include "sys-kernel.h"

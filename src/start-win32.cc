@@ -1,6 +1,6 @@
 // The entry of murv.exe, with no C runtime: the command line as Windows
 // holds it (UTF-16), split by the rule murv.com splits its tail by, its
-// arguments converted to the code page that replies come in; then main's
+// arguments converted to the code page that replies come in; then the run's
 // status to ExitProcess. No heap: every buffer is sized for the longest
 // command line.
 
