@@ -111,11 +111,12 @@ char *convert_arg(const char *arg, UINT cp, bool answer, char *&out, const char 
 	if (answer && n > 0 && (len == 0 || !reads_back(at, len, n, cp)))
 		return unholdable;
 	// A code page that takes none of the position, which the system cannot
-	// convert to: its ASCII as itself and every other unit as '?', as a code
-	// page writes a character it lacks, rather than no position at all.
+	// convert to: US-ASCII's bytes instead, every other character '?', as a
+	// code page writes one it lacks, rather than no position at all.
+	constexpr UINT us_ascii = 20127;
 	if (n > 0 && len == 0)
-		for (; len < n; len++)
-			at[len] = text[len] < 0x80 ? static_cast<char>(text[len]) : '?';
+		len = WideCharToMultiByte(us_ascii, WC_NO_BEST_FIT_CHARS, text, n, at, room, nullptr,
+					  nullptr);
 	at[len] = '\0';
 	out += len + 1;
 	return at;
