@@ -4,10 +4,10 @@
 // terminal, reads it a byte at a time up to a line feed, and exits; from
 // the same start code as murv, built the same way.
 
-#include "start.h"
+#include "main.h"
 #include "sys-kernel.h"
 
-int run_main(int argc, char **argv, char **)
+int murv_main(int argc, char **argv, char **)
 {
 	using namespace sys::kernel;
 	if (argc < 2)

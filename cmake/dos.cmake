@@ -64,7 +64,7 @@ function(murv_dos_program name)
     VERBATIM)
 endfunction()
 
-murv_dos_program(murv ${murv_sources} src/console-dos.cc src/position.cc)
+murv_dos_program(murv ${murv_core_sources} src/console-dos.cc src/position.cc)
 
 # Helpers for the DOS tests, built by tests/dos/dos_test.py; those that run
 # MURV.COM themselves share exec.cc.

@@ -8,8 +8,6 @@
 #include <span>
 #include <string_view>
 
-#include "match.h"
-
 namespace {
 
 constexpr byte_range shift_jis[] = {{0x81, 0x9f}, {0xe0, 0xfc}};
@@ -41,14 +39,14 @@ constexpr struct {
 constexpr struct {
 	std::string_view name;
 	lead_bytes leads;
-} codeset_free[] = {
+} locales_without_codeset[] = {
 	{"zh_TW", high_half_leads},
 	{"zh_HK", high_half_leads},
 };
 
 // The rest of `entry` after `prefix`, else null; read only as far as it
 // differs from the prefix.
-const char *after(const char *entry, const char *prefix)
+const char *strip_prefix(const char *entry, const char *prefix)
 {
 	for (; *prefix != '\0'; entry++, prefix++)
 		if (*entry != *prefix)
@@ -65,15 +63,15 @@ std::string_view ctype_locale(const char *const *environment)
 {
 	const char *lc_all = nullptr, *lc_ctype = nullptr, *lang = nullptr;
 	for (; *environment; environment++) {
-		const char *rest = after(*environment, "L"), *value;
+		const char *rest = strip_prefix(*environment, "L"), *value;
 		if (!rest)
 			continue;
-		if (const char *lc = after(rest, "C_")) {
-			if ((value = after(lc, "ALL=")) && !lc_all)
+		if (const char *lc = strip_prefix(rest, "C_")) {
+			if ((value = strip_prefix(lc, "ALL=")) && !lc_all)
 				lc_all = value;
-			else if ((value = after(lc, "CTYPE=")) && !lc_ctype)
+			else if ((value = strip_prefix(lc, "CTYPE=")) && !lc_ctype)
 				lc_ctype = value;
-		} else if ((value = after(rest, "ANG=")) && !lang) {
+		} else if ((value = strip_prefix(rest, "ANG=")) && !lang) {
 			lang = value;
 		}
 	}
@@ -90,14 +88,25 @@ std::string_view before_modifier(std::string_view text)
 	return at == text.npos ? text : std::string_view(text.data(), at);
 }
 
-// Whether `given` is `name` as glibc compares codesets: its letters and
-// digits alone, in any case.
-bool spells(std::string_view given, std::string_view name)
+// `c` as glibc compares codeset names: a letter in upper case, a digit as
+// it is; anything else 0, which the comparison passes over.
+constexpr char codeset_name_char(char c)
+{
+	if (c >= 'a' && c <= 'z')
+		return static_cast<char>(c - ('a' - 'A'));
+	if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+		return c;
+	return 0;
+}
+
+// Whether `given` is the codeset `name` as glibc compares codesets: its
+// letters and digits alone, in any case.
+bool same_codeset_name(std::string_view given, std::string_view name)
 {
 	size_t n = 0;
 	for (char c : given) {
-		unsigned char u = fold_upper(static_cast<unsigned char>(c));
-		if (!(u >= 'A' && u <= 'Z') && !(u >= '0' && u <= '9'))
+		char u = codeset_name_char(c);
+		if (u == 0)
 			continue;
 		if (n == name.size() || u != name[n])
 			return false;
@@ -116,7 +125,7 @@ lead_bytes codeset_lead_bytes(const char *const *environment)
 	std::string_view locale = before_modifier(ctype_locale(environment));
 	size_t dot = locale.find('.');
 	if (dot == locale.npos) {
-		for (const auto &c : codeset_free)
+		for (const auto &c : locales_without_codeset)
 			if (c.name == locale)
 				return c.leads;
 		return {};
@@ -124,7 +133,7 @@ lead_bytes codeset_lead_bytes(const char *const *environment)
 	locale.remove_prefix(dot + 1);
 	for (const auto &c : codesets)
 		for (std::string_view name : c.names)
-			if (spells(locale, name))
+			if (same_codeset_name(locale, name))
 				return c.leads;
 	return {};
 }

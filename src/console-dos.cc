@@ -45,6 +45,9 @@ bool console_move_cursor(std::string_view position)
 	return true;
 }
 
+// A driver that interprets the sequence does so unasked.
+void console_enable_sequences() {}
+
 const std::string_view console_line_end = "\r\n";
 
 input_kind console_input_kind()

@@ -65,11 +65,13 @@ void console_write_pieces(std::span<const std::string_view> pieces)
 
 const std::string_view console_line_end = "\n";
 
-// A terminal always interprets the sequence.
+// A terminal always interprets the sequence, and needs no asking.
 bool console_move_cursor(std::string_view)
 {
 	return false;
 }
+
+void console_enable_sequences() {}
 
 input_kind console_input_kind()
 {

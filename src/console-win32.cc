@@ -4,7 +4,7 @@
 #include "console.h"
 #include "console-win32.h"
 
-#include <cstdlib>
+#include <atomic>
 #include <iterator>
 
 #include <windows.h>
@@ -15,35 +15,21 @@ namespace {
 
 HANDLE output;
 DWORD saved_mode;
-bool mode_changed;
 
-void restore_mode()
-{
-	if (mode_changed)
-		SetConsoleMode(output, saved_mode);
-}
+// Where the change of the console mode stands. Ctrl-C and Ctrl-Break run
+// their handler on a thread of its own, at any moment: it waits out a
+// change under way, so that the mode it puts back is never changed after.
+enum class mode_change { none, under_way, made };
+std::atomic<mode_change> change{mode_change::none};
 
-// Ctrl-C and Ctrl-Break end the process without running atexit handlers,
-// so the console mode is put back here first. Windows runs it on a thread
-// of its own, which 32-bit Windows starts with the stack aligned to 4 bytes,
-// not the 16 that gcc assumes: it aligns it again, as start_c does.
+// Ctrl-C and Ctrl-Break end the process once this returns, so the console
+// mode is put back first. 32-bit Windows starts the thread with the stack
+// aligned to 4 bytes, not the 16 that gcc assumes: it aligns it again, as
+// start_c does.
 [[gnu::force_align_arg_pointer]] BOOL WINAPI on_break(DWORD)
 {
-	restore_mode();
+	console_restore_mode();
 	return FALSE;
-}
-
-// Asks the console to interpret escape sequences, until the process ends.
-// Where it refuses (before Windows 10), the bytes are written all the same.
-void enable_sequences()
-{
-	DWORD mode;
-	if (GetConsoleMode(output, &mode) && !(mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
-		saved_mode = mode;
-		SetConsoleCtrlHandler(on_break, TRUE);
-		atexit(restore_mode);
-		mode_changed = SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-	}
 }
 
 void write_all(const char *data, size_t size)
@@ -83,12 +69,34 @@ bool console_move_cursor(std::string_view position)
 		if (auto at = parse_position(position, last)) {
 			COORD to = {static_cast<SHORT>(window.Left + at->col - 1),
 				    static_cast<SHORT>(window.Top + at->row - 1)};
-			if (SetConsoleCursorPosition(output, to))
-				return true;
+			return SetConsoleCursorPosition(output, to);
 		}
 	}
-	enable_sequences();
 	return false;
+}
+
+// Asks the console to interpret escape sequences, until the run ends.
+// Where it refuses (before Windows 10), the bytes are written all the same.
+void console_enable_sequences()
+{
+	DWORD mode;
+	if (GetConsoleMode(output, &mode) && !(mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+		saved_mode = mode;
+		SetConsoleCtrlHandler(on_break, TRUE);
+		change.store(mode_change::under_way, std::memory_order_release);
+		bool made = SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+		change.store(made ? mode_change::made : mode_change::none,
+			     std::memory_order_release);
+	}
+}
+
+void console_restore_mode()
+{
+	mode_change now;
+	while ((now = change.load(std::memory_order_acquire)) == mode_change::under_way)
+		continue;
+	if (now == mode_change::made)
+		SetConsoleMode(output, saved_mode);
 }
 
 const std::string_view console_line_end = "\r\n";

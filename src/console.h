@@ -10,8 +10,7 @@
 #include "lead_bytes.h"
 
 /// Sets up standard output for the run: a broken pipe or a full file must
-/// not end the process. Whatever it changes is put back when the process
-/// ends.
+/// not end the process.
 void console_init();
 
 /// The most pieces one write takes.
@@ -34,9 +33,14 @@ extern const std::string_view console_line_end;
 
 /// Moves the cursor to `position` itself where standard output is a console
 /// that would not interpret the positioning sequence, and returns true.
-/// Otherwise returns false, with the console ready to interpret the
-/// sequence, which the caller then writes.
+/// Otherwise moves nothing and returns false: the caller then writes the
+/// sequence.
 bool console_move_cursor(std::string_view position);
+
+/// Asks standard output to interpret the positioning sequence, where it is
+/// a console that must be asked (Windows 10's). The console mode it changes
+/// is put back when the run ends, and on Ctrl-C and Ctrl-Break.
+void console_enable_sequences();
 
 /// How standard input hands over what it holds.
 enum class input_kind {
@@ -57,7 +61,7 @@ size_t console_read(input_kind kind, std::span<char> buf);
 void console_unread_byte();
 
 /// The lead bytes of the code page that replies and answers meet in: the
-/// locale's, which `environment` (main's third parameter) names, the
+/// locale's, which `environment` (murv_main's third parameter) names, the
 /// console's or DOS's; none where it has no double-byte characters. Looked
 /// up only when `needed`, else none, or where they cost nothing to give
 /// (DOS, whose start code fetched them) the same; either way an ASCII reply

@@ -1,5 +1,7 @@
-// The command's entry and its run: usage, cursor, reply, status, in the
-// order the steps are numbered. Platform-free: the system is console.h's.
+// The command's run: usage, cursor, reply, status, in the order the steps
+// are numbered. Platform-free: the system is console.h's.
+
+#include "main.h"
 
 #include <algorithm>
 #include <array>
@@ -42,7 +44,7 @@ void write_usage()
 
 } // namespace
 
-int main(int argc, char **argv, char **envp)
+int murv_main(int argc, char **argv, char **envp)
 {
 	console_init();
 
@@ -56,6 +58,7 @@ int main(int argc, char **argv, char **envp)
 	// write so that a terminal has it before the wait for the reply, or
 	// directly on a console that would not interpret it.
 	if (!console_move_cursor(argv[1])) {
+		console_enable_sequences();
 		const std::string_view sequence[] = {"\x1b[", argv[1], "f"};
 		console_write(sequence);
 	}
@@ -64,6 +67,12 @@ int main(int argc, char **argv, char **envp)
 	if (argc == 2)
 		return 0;
 
+	// 4 to 7. The answer the reply names is the status.
+	return read_answer({argv + 2, static_cast<size_t>(argc - 2)}, envp);
+}
+
+int read_answer(std::span<const char *const> answers, const char *const *environment)
+{
 	// 4. Read one line, consuming nothing past it.
 	char reply[reply_limit];
 	int taken = read_reply(reply);
@@ -78,6 +87,6 @@ int main(int argc, char **argv, char **envp)
 	// 7. The matched option's position is the status, compared in the code
 	// page the reply was typed in; its lead bytes matter only to a reply
 	// with a byte above ASCII, and are looked up only for one.
-	lead_bytes leads = console_lead_bytes(envp, needs_lead_bytes(reply, length));
-	return match_reply(reply, length, {argv + 2, static_cast<size_t>(argc - 2)}, leads);
+	lead_bytes leads = console_lead_bytes(environment, needs_lead_bytes(reply, length));
+	return match_reply(reply, length, answers, leads);
 }

@@ -1,16 +1,24 @@
 // The entry of murv.com: DOS loads the image at offset 100h of a segment
 // that starts with the program segment prefix, and clears nothing. Splits
-// the command tail into arguments and runs main; no C library, no global
-// constructors (the link refuses any).
+// the command tail into arguments and hands them to the run; no C library,
+// no global constructors (the link refuses any).
 
 #include "start-dos.h"
 
 #include "command_tail.h"
-#include "start.h"
+#include "main.h"
 #include "syscall-dos.h"
 
 byte_range dos_leads[8];
 size_t dos_lead_count;
+
+namespace {
+
+// The bytes after the command tail's length byte, at 80h, to the end of the
+// 256-byte program segment prefix: at most 126 of text and its CR.
+constexpr size_t tail_room = 0x100 - 0x80 - 1;
+
+} // namespace
 
 extern "C" {
 // From the linker script.
@@ -18,20 +26,22 @@ extern const unsigned char psp_command_tail[]; // a length byte, the text, CR
 
 [[noreturn, gnu::used]] void start_c()
 {
-	// At most 126 bytes of text, ended early by its CR. Both live in .bss,
-	// which takes no room in the file.
-	static char storage[128];
-	static char *argv[66];
+	// The split arguments, each ended by a NUL, and the program's name, the
+	// arguments (each but the last a byte and a blank at least) and the
+	// null pointer. Both live in .bss, which takes no room in the file.
+	static char storage[tail_room + 1];
+	static char *argv[1 + (tail_room + 1) / 2 + 1];
 	dos_lead_count = dos::dbcs_lead_bytes(dos_leads);
 	argv[0] = const_cast<char *>("murv");
+	// The text, ended early by its CR.
 	const char *text = reinterpret_cast<const char *>(psp_command_tail + 1);
 	size_t length = 0;
-	while (length < psp_command_tail[0] && length < 127 && text[length] != '\r')
+	while (length < psp_command_tail[0] && length < tail_room && text[length] != '\r')
 		length++;
 	std::string_view tail(text, length);
 	int argc = 1 + split_command_tail(tail, storage, std::span(argv).subspan(1),
 					      dos_lead_bytes());
-	dos::exit(static_cast<unsigned char>(run_main(argc, argv)));
+	dos::exit(static_cast<unsigned char>(murv_main(argc, argv)));
 }
 }
 

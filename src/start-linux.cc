@@ -1,7 +1,7 @@
 // The process entry without a C library: argc, argv and the environment
-// from the initial stack, and main's status to exit_group.
+// from the initial stack, and the run's status to exit_group.
 
-#include "start.h"
+#include "main.h"
 #include "sys-kernel.h"
 
 extern "C" [[noreturn, gnu::used]] void start_c(long *stack)
@@ -10,7 +10,7 @@ extern "C" [[noreturn, gnu::used]] void start_c(long *stack)
 	char **argv = reinterpret_cast<char **>(stack + 1);
 	// The environment follows argv's null pointer: handed on, not kept,
 	// so that the program has no writable memory but its stack.
-	sys::kernel::exit_group(run_main(argc, argv, argv + argc + 1));
+	sys::kernel::exit_group(murv_main(argc, argv, argv + argc + 1));
 }
 
 // The stack pointer points at argc; calls want it 16-byte aligned.

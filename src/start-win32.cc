@@ -1,6 +1,6 @@
 // The entry of murv.exe, with no C runtime: the command line as Windows
 // holds it (UTF-16), split by the rule murv.com splits its tail by, its
-// arguments converted to the code page that replies come in; then main's
+// arguments converted to the code page that replies come in; then the run's
 // status to ExitProcess. No heap: every buffer is sized for the longest
 // command line.
 
@@ -10,7 +10,7 @@
 
 #include "command_tail.h"
 #include "console-win32.h"
-#include "start.h"
+#include "main.h"
 
 namespace {
 
@@ -35,9 +35,6 @@ char converted[4 * line_limit + arg_limit];
 // What stands for an argument that the code page cannot hold: longer than
 // any reply, so that no reply matches it.
 char unholdable[] = "(not in the console code page)";
-
-void (*exit_handlers[32])();
-int exit_handler_count;
 
 // The program name ends at the first blank or tab outside double quotes;
 // quotes only group, and backslashes are plain, as in the C runtime.
@@ -105,30 +102,27 @@ char *convert_arg(const char *arg, UINT cp, bool answer, char *&out, const char 
 	int n = decode_arg(arg);
 	char *at = out;
 	// A stateful code page may have taken more than its four bytes a unit;
-	// with no room left the call would only count.
+	// with no room left the call would only count. The position, first,
+	// has all the room.
 	int room = static_cast<int>(end - out) - 1;
 	if (room < 1)
-		return answer ? unholdable : const_cast<char *>("");
-	int len = n == 0 ? 0 : WideCharToMultiByte(cp, 0, text, n, at, room, nullptr, nullptr);
-	if (answer && n > 0 && (len <= 0 || !reads_back(at, len, n, cp)))
 		return unholdable;
-	if (len < 0)
-		len = 0;
+	int len = n == 0 ? 0 : WideCharToMultiByte(cp, 0, text, n, at, room, nullptr, nullptr);
+	if (answer && n > 0 && (len == 0 || !reads_back(at, len, n, cp)))
+		return unholdable;
+	// A code page that takes none of the position, which the system cannot
+	// convert to: US-ASCII's bytes instead, every other character '?', as a
+	// code page writes one it lacks, rather than no position at all.
+	constexpr UINT us_ascii = 20127;
+	if (n > 0 && len == 0)
+		len = WideCharToMultiByte(us_ascii, WC_NO_BEST_FIT_CHARS, text, n, at, room, nullptr,
+					  nullptr);
 	at[len] = '\0';
 	out += len + 1;
 	return at;
 }
 
 } // namespace
-
-// For the global destructors and the console half: run when main returns.
-extern "C" int atexit(void (*handler)())
-{
-	if (exit_handler_count == static_cast<int>(sizeof exit_handlers / sizeof *exit_handlers))
-		return -1;
-	exit_handlers[exit_handler_count++] = handler;
-	return 0;
-}
 
 // The entry point, by this name on every architecture (32-bit Windows would
 // otherwise give it a leading underscore). 32-bit Windows calls it with the
@@ -148,8 +142,7 @@ extern "C" void start_c()
 	for (int i = 1; i < argc; i++)
 		args[i] = convert_arg(args[i], cp, i > 1, out, converted + sizeof converted);
 
-	int status = run_main(argc, args);
-	while (exit_handler_count > 0)
-		exit_handlers[--exit_handler_count]();
+	int status = murv_main(argc, args);
+	console_restore_mode();
 	ExitProcess(static_cast<UINT>(status));
 }

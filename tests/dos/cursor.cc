@@ -3,6 +3,7 @@
 // row by row of an 80-column screen.
 // usage: cursor [ROW COL N]
 
+#include "main.h"
 #include "syscall-dos.h"
 
 namespace {
@@ -63,7 +64,7 @@ char shown()
 
 } // namespace
 
-int main(int argc, char **argv, char **)
+int murv_main(int argc, char **argv, char **)
 {
 	unsigned short at = cursor();
 	put_number((at >> 8) + 1u);

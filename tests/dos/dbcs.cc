@@ -9,6 +9,7 @@
 // usage: dbcs AL TABLE|- TAIL
 
 #include "exec.h"
+#include "main.h"
 #include "syscall-dos.h"
 
 // Named only in the handler's asm: kept by `used` through the link-time
@@ -85,7 +86,7 @@ bool read_file(const char *name, char *buf, unsigned short n)
 
 extern "C" void dbcs_handler();
 
-int main(int argc, char **argv, char **)
+int murv_main(int argc, char **argv, char **)
 {
 	char tail[128];
 	if (argc != 4 || !read_file(argv[3], tail, sizeof tail))

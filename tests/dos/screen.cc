@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+#include "main.h"
+
 namespace {
 
 void set_mode(unsigned short ax)
@@ -16,7 +18,7 @@ void set_mode(unsigned short ax)
 
 } // namespace
 
-int main(int argc, char **argv, char **)
+int murv_main(int argc, char **argv, char **)
 {
 	std::string_view what = argc == 2 ? argv[1] : "";
 	if (what == "25") {

@@ -2,9 +2,10 @@
 // its arguments, with ~ for Enter. The buffer holds 15 keys.
 // usage: stuff KEYS...
 
+#include "main.h"
 #include "syscall-dos.h"
 
-int main(int argc, char **argv, char **)
+int murv_main(int argc, char **argv, char **)
 {
 	int status = 0;
 	for (int i = 1; i < argc; i++)

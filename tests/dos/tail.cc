@@ -6,9 +6,10 @@
 // usage: tail FILE [OUT OFFSET]
 
 #include "exec.h"
+#include "main.h"
 #include "syscall-dos.h"
 
-int main(int argc, char **argv, char **)
+int murv_main(int argc, char **argv, char **)
 {
 	if (argc < 2)
 		return 255;

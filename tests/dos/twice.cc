@@ -3,6 +3,7 @@
 // usage: twice FILE ARGS...
 
 #include "exec.h"
+#include "main.h"
 #include "syscall-dos.h"
 
 namespace {
@@ -21,7 +22,7 @@ void put_status(int s)
 
 } // namespace
 
-int main(int argc, char **argv, char **)
+int murv_main(int argc, char **argv, char **)
 {
 	if (argc < 2)
 		return 1;

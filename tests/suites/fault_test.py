@@ -166,6 +166,19 @@ def assert_no_spinning(test, cpu_waiting, cpu_at_once):
     test.assertLess(cpu_waiting - cpu_at_once, DELAY / 3)
 
 
+def assert_waits_without_spinning(test, run_waiting, cases):
+    """For each case, its arguments and then the status: run_waiting(
+    *arguments, waits), which gives murv's status and CPU time, answered at
+    once and then once murv has waited. The second run gives the status,
+    and no spinning."""
+    for *arguments, status in cases:
+        with test.subTest(arguments=arguments):
+            _, cpu_at_once = run_waiting(*arguments, False)
+            got, cpu_waiting = run_waiting(*arguments, True)
+            test.assertEqual(got, status)
+            assert_no_spinning(test, cpu_waiting, cpu_at_once)
+
+
 def position(length):
     """A position of `length` bytes that shows their order."""
     return bytes(b"0123456789;abcdefghijklmnopqrstuvwxyz"[i % 37] for i in range(length))
@@ -353,13 +366,8 @@ class NonBlockingInput(unittest.TestCase):
     def test_waits_for_the_answer_without_spinning(self):
         # (what arrives once murv waits, whether the pipe stays open until
         # murv has ended, status)
-        for answer, keep_open, status in ((b"n\n", False, 2), (b"n\n", True, 2),
-                                          (b"y", False, 0), (None, False, 0)):
-            with self.subTest(answer=answer, keep_open=keep_open):
-                _, cpu_at_once = self.run_waiting(answer, keep_open, False)
-                got, cpu_waiting = self.run_waiting(answer, keep_open, True)
-                self.assertEqual(got, status)
-                assert_no_spinning(self, cpu_waiting, cpu_at_once)
+        assert_waits_without_spinning(self, self.run_waiting, [
+            (b"n\n", False, 2), (b"n\n", True, 2), (b"y", False, 0), (None, False, 0)])
 
 
 class KeysTerminalWithNoMinimum(unittest.TestCase):
@@ -390,12 +398,7 @@ class KeysTerminalWithNoMinimum(unittest.TestCase):
         return status, cpu
 
     def test_waits_for_a_key_without_spinning(self):
-        for vtime, typed, status in self.CASES:
-            with self.subTest(vtime=vtime, typed=typed):
-                _, cpu_at_once = self.run_waiting(vtime, typed, False)
-                got, cpu_waiting = self.run_waiting(vtime, typed, True)
-                self.assertEqual(got, status)
-                assert_no_spinning(self, cpu_waiting, cpu_at_once)
+        assert_waits_without_spinning(self, self.run_waiting, self.CASES)
 
 
 class TerminalReadError(unittest.TestCase):

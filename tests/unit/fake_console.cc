@@ -3,6 +3,7 @@
 #include "fake_console.h"
 
 fake_input fake_stdin;
+lead_bytes fake_leads;
 
 void console_init() {}
 
@@ -14,6 +15,8 @@ bool console_move_cursor(std::string_view)
 {
 	return false;
 }
+
+void console_enable_sequences() {}
 
 input_kind console_input_kind()
 {
@@ -38,8 +41,7 @@ void console_unread_byte()
 	}
 }
 
-// The matcher's callers here give it lead bytes of their own.
-lead_bytes console_lead_bytes(const char *const *, bool)
+lead_bytes console_lead_bytes(const char *const *, bool needed)
 {
-	return {};
+	return needed ? fake_leads : lead_bytes{};
 }

@@ -19,3 +19,7 @@ struct fake_input {
 };
 
 extern fake_input fake_stdin;
+
+/// The lead bytes console_lead_bytes gives when they are needed; none
+/// otherwise, as the POSIX console gives.
+extern lead_bytes fake_leads;

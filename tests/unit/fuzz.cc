@@ -1,5 +1,5 @@
-// Drives the reply reading and the matcher that the command runs, over a
-// fake console, and holds the result against a plain statement of the rules.
+// Drives the command's steps from the reply to the status, over a fake
+// console, and holds the result against a plain statement of the rules.
 //
 // An input is: one byte K, then two bytes that are the first and last lead
 // byte (none when the first is above the last), then N = K & 0x7f bytes of
@@ -10,13 +10,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "exact_buffers.h"
 #include "fake_console.h"
-#include "match.h"
+#include "main.h"
 #include "reply.h"
 
 namespace {
@@ -118,18 +119,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	for (const std::string &o : option_text)
 		options.push_back(o.c_str());
 
-	// The command's steps 4 to 7, on exact copies of what it is given.
+	// The command's steps 4 to 7 on exact copies of what it is given, and
+	// the reply they read, read again by itself from the same input.
 	exact_buffers heap;
-	fake_stdin = {heap.bytes(input), keys ? input_kind::keys : input_kind::bytes};
+	input_kind kind = keys ? input_kind::keys : input_kind::bytes;
+	lead_bytes given = lead_first <= lead_last ? lead_bytes(leads) : lead_bytes();
+	fake_leads = heap.copy(given);
+	fake_stdin = {heap.bytes(input), kind};
+	int status = read_answer(heap.c_strings(options), nullptr);
+	fake_input after_answer = fake_stdin;
+	fake_stdin = {heap.bytes(input), kind};
 	auto &reply = heap.object<char[reply_limit]>();
 	int taken = read_reply(reply);
-	int status = 0;
-	int length = -1;
-	if (taken > 0) {
-		length = static_cast<int>(std::strlen(reply)) - 1;
-		lead_bytes given = lead_first <= lead_last ? lead_bytes(leads) : lead_bytes();
-		status = match_reply(reply, length, heap.c_strings(options), heap.copy(given));
-	}
 
 	// Keys end a line at a CR as at a LF, and an over-long line is drained
 	// through its end; nothing is given back to a terminal.
@@ -149,17 +150,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 			}
 	}
 	check(std::string_view(reply, taken) == e.text);
-	check(fake_stdin.pos == consumed);
-	check(fake_stdin.unread == (!keys && e.looked_past));
-	check(length <= 9);
+	check(std::strlen(reply) < reply_limit);
+	for (const fake_input &after : {fake_stdin, after_answer}) {
+		check(after.pos == consumed);
+		check(after.unread == (!keys && e.looked_past));
+	}
 
 	std::string want_reply = e.text.substr(0, std::strlen(e.text.c_str()));
 	bool answered = !e.text.empty() && !want_reply.empty();
 	if (answered)
 		want_reply.pop_back();
+	// The console gives the lead bytes only to a reply with a byte above
+	// ASCII, where every code page's lie; this input's may lie anywhere.
+	bool above_ascii = std::any_of(want_reply.begin(), want_reply.end(), [](char c) {
+		return static_cast<unsigned char>(c) >= 0x80;
+	});
+	unsigned first_lead = above_ascii ? lead_first : 1, last_lead = above_ascii ? lead_last : 0;
 	int first = 0;
 	for (size_t k = 0; answered && k < options.size() && k < 255 && first == 0; k++)
-		if (same_text(want_reply, option_text[k], lead_first, lead_last))
+		if (same_text(want_reply, option_text[k], first_lead, last_lead))
 			first = static_cast<int>(k) + 1;
 	check(status == first);
 	check(status >= 0 && static_cast<size_t>(status) <= std::min<size_t>(options.size(), 255));

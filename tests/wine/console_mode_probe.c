@@ -5,7 +5,8 @@
  * status. Survives the Ctrl-C that ends the child, and turns the console's
  * echo off. With %MURV_WINDOW% set to "WIDTH HEIGHT LEFT TOP RIGHT BOTTOM",
  * the screen buffer is given that size and the window that place in it
- * first, as a console scrolled back or sideways has. */
+ * first, as a console scrolled back or sideways has. With %MURV_SEEN% set to
+ * a file name, that file is made once the mode has been seen to differ. */
 
 #include <stdio.h>
 #include <windows.h>
@@ -19,7 +20,7 @@ static BOOL WINAPI stay(DWORD event)
 int main(int argc, char **argv)
 {
 	static char line[32768];
-	char window[64];
+	char window[64], seen[MAX_PATH];
 	HANDLE in = GetStdHandle(STD_INPUT_HANDLE), out = GetStdHandle(STD_OUTPUT_HANDLE);
 	DWORD before = 0, now = 0, after = 0, status = 0, input_mode;
 	CONSOLE_SCREEN_BUFFER_INFO info;
@@ -58,8 +59,14 @@ int main(int argc, char **argv)
 	if (!CreateProcessA(NULL, line, NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi))
 		return 3;
 	while (WaitForSingleObject(pi.hProcess, 20) == WAIT_TIMEOUT)
-		if (GetConsoleMode(out, &now) && now != before)
+		if (!changed && GetConsoleMode(out, &now) && now != before) {
 			changed = 1;
+			if (GetEnvironmentVariableA("MURV_SEEN", seen, sizeof seen)) {
+				FILE *f = fopen(seen, "w");
+				if (f)
+					fclose(f);
+			}
+		}
 	GetConsoleMode(out, &after);
 	GetExitCodeProcess(pi.hProcess, &status);
 	if (!GetConsoleScreenBufferInfo(out, &info))

@@ -48,9 +48,35 @@ if [ -z "${MURV_FIXED_LAYOUT-}" ] && setarch "$(uname -m)" -R true 2>/dev/null; 
 	MURV_FIXED_LAYOUT=1 exec setarch "$(uname -m)" -R sh "$0" "$arch" "$src" "$build" "$@"
 fi
 
+# The link map, which leaves murv.exe as it is, shows what went into it.
 cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-$arch.cmake" \
-	-DBUILD_TESTING=OFF "$@" >/dev/null
+	-DBUILD_TESTING=OFF -DCMAKE_EXE_LINKER_FLAGS="-Wl,-Map=$build/murv.map" "$@" >/dev/null
 cmake --build "$build" --parallel >/dev/null
+
+# Its entry runs no constructors or destructors, as a C runtime's start code
+# would: the lists of them that the linker gathers hold none. (A section's
+# name may stand on a line of its own, its address and size on the next.)
+awk '
+	/__CTOR_LIST__ = \./ { lists = 1 }
+	$1 ~ /^\.(ctors|dtors|CRT\$X[CIPT])/ {
+		name = $1
+		if (NF == 1)
+			getline
+		else
+			$1 = ""
+		split($0, field)
+		if (field[2] !~ /^0x0+$/) {
+			print "murv.exe has", name, "from", field[3] ", and no start code runs it"
+			bad = 1
+		}
+	}
+	END {
+		if (!lists) {
+			print "murv.exe: no constructor list in the link map"
+			exit 1
+		}
+		exit bad
+	}' "$build/murv.map" || exit 1
 
 # It starts on every Windows from XP on: its header says so, and it loads
 # only Windows' own kernel32 (it is linked statically), and of it only

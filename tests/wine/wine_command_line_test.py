@@ -7,7 +7,8 @@ Then with the standard input and output a Windows program may be given: a
 Windows pipe, which reports its end as a failed read, outputs that take
 nothing, and output longer than one write; and in a console's multi-byte
 code page (UTF-8, 932, 936, 949, 950, and 54936, which the suite adds to
-the prefix), which wine lets a program set on a pseudo-terminal.
+the prefix), which wine lets a program set on a pseudo-terminal, or in one
+that the position does not convert to.
 
 usage: wine_command_line_test.py MURV_EXE
 Run by windows_test.sh, with WINEPREFIX set and wine's services running.
@@ -36,24 +37,40 @@ def setUpModule():
     probe_dir = tempfile.mkdtemp()
     unittest.addModuleCleanup(shutil.rmtree, probe_dir)
     handle_probe = build_probe("handle_probe", probe_dir, EXE)
-    add_code_page_54936()
+    add_code_pages()
 
 
-def add_code_page_54936():
-    """Gives the prefix code page 54936 (GB18030) as Windows answers for it:
-    wine has none. Its table is wine's 936 with the number changed, the
-    longest character four bytes and no lead bytes, which is what Windows'
-    GetCPInfo gives; it converts GBK's characters as 936 does. wine loads
-    c_NNN.nls from system32, for 64- and 32-bit programs alike."""
+# A console code page that no position converts to (add_code_pages).
+NO_CONVERSION = 42
+
+
+def add_code_pages():
+    """Gives the prefix two code pages that wine has no table for; wine
+    loads c_NNN.nls from system32, for 64- and 32-bit programs alike.
+    54936 (GB18030), as Windows answers for it: wine's 936 table with the
+    number changed, the longest character four bytes and no lead bytes,
+    which is what Windows' GetCPInfo gives; it converts GBK's characters as
+    936 does. NO_CONVERSION, 42, wine's Symbol code page, with 437's table
+    under its number so that a console takes it: wine converts only U+F020
+    to U+F0FF to it, so that nothing in ASCII converts."""
     system32 = os.path.join(os.environ["WINEPREFIX"], "drive_c", "windows", "system32")
-    with open(os.path.join(system32, "c_936.nls"), "rb") as f:
-        table = bytearray(f.read())
-    # The header: its size, the code page, the longest character, ..., and
-    # the lead-byte ranges, twelve bytes from byte 14.
-    struct.pack_into("<HH", table, 2, 54936, 4)
-    table[14:26] = bytes(12)
-    with open(os.path.join(system32, "c_54936.nls"), "wb") as f:
-        f.write(table)
+
+    def add(number, base, edit):
+        with open(os.path.join(system32, "c_%03d.nls" % base), "rb") as f:
+            table = bytearray(f.read())
+        # The header: its size, the code page, the longest character, ...,
+        # and the lead-byte ranges, twelve bytes from byte 14.
+        struct.pack_into("<H", table, 2, number)
+        edit(table)
+        with open(os.path.join(system32, "c_%03d.nls" % number), "wb") as f:
+            f.write(table)
+
+    def gb18030(table):
+        struct.pack_into("<H", table, 4, 4)
+        table[14:26] = bytes(12)
+
+    add(54936, 936, gb18030)
+    add(NO_CONVERSION, 437, lambda table: None)
 
 
 def wine(args, locale, **kw):
@@ -275,11 +292,27 @@ class Handles(Case):
                     self.assertTrue(got == want, "%d bytes of %d, the first wrong at %d"
                                     % (len(got), len(want), differs))
 
+    def test_position_the_code_page_takes_none_of(self):
+        # (position, the sequence written): not an empty position, which
+        # would move the cursor home, but its ASCII and '?' for the rest.
+        # No answer converts either, so none matches.
+        for position, sequence in [("5;10", b"\x1b[5;10f"), ("5;é", b"\x1b[5;?f")]:
+            with self.subTest(position=position):
+                out = os.path.join(self.dir, "out")
+                path = os.path.join(self.dir, "input")
+                with open(path, "wb") as f:
+                    f.write(b"y\n")
+                self.assertEqual(self.probe(position + " Y", input=windows_path(path),
+                                            output="file:" + windows_path(out),
+                                            code_page=NO_CONVERSION), "0")
+                with open(out, "rb") as f:
+                    self.assertEqual(f.read(), sequence)
+
     def test_answers_in_a_multi_byte_console_code_page(self):
         # (console code page, answers, reply, status): an answer outside
         # ASCII matches the reply's bytes in the code page, ASCII ones fold
         # as before. wine offers 65001, 932, 936, 949 and 950; 54936 is the
-        # prefix's own (add_code_page_54936).
+        # prefix's own (add_code_pages).
         cases = [
             (65001, "é √ 😀 y", b"\xc3\xa9\n", 1),
             (65001, "é √ 😀 y", b"\xe2\x88\x9a\r\n", 2),

@@ -34,6 +34,9 @@ EXE = os.path.abspath(sys.argv[1])
 # Arguments reach wine in UTF-8, and tmux sends UTF-8 keys.
 ENV = dict(WINEDEBUG="-all", WINEPREFIX=os.path.join(os.path.dirname(EXE), "wineprefix"),
            WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
+# What WinePane.answer types for Ctrl-C.
+CTRL_C = "Ctrl-C"
+CTRL_C_STATUS = "0"
 
 
 class WinePane(PaneCase):
@@ -57,19 +60,21 @@ class WinePane(PaneCase):
         console as a line feed, which does not end the line."""
         return pane_reads_keys_one_by_one()
 
-    def ask(self, command, cursor, typed, status):
+    def ask(self, command, cursor, typed, status, ready=None):
         """Runs `command` in a cleared pane; once the cursor stands at
-        `cursor` (x, y from 0), types `typed` and Enter. Checks the status
-        and gives back the screen as it was while murv.exe waited."""
+        `cursor` (x, y from 0), and `ready()` holds where given, types
+        `typed` and Enter. Checks the status and gives back the screen as it
+        was while murv.exe waited."""
         self.start("clear; %s; echo $? > status; touch done" % command)
-        screen = self.answer(cursor, typed, "status")
+        screen = self.answer(cursor, typed, "status", ready)
         self.assertEqual(self.result("status").strip(), status, "screen:\n" + self.screen())
         return screen
 
-    def answer(self, cursor, typed, status):
+    def answer(self, cursor, typed, status, ready=None):
         """Once the cursor stands at `cursor` (anywhere but START where it is
-        None), with the file `status` not yet written, types `typed` and
-        Enter; gives back the screen as it was."""
+        None), with the file `status` not yet written, and `ready()` holds
+        where given, types `typed` and Enter, or Ctrl-C alone for CTRL_C;
+        gives back the screen as it was."""
         self.assertNotEqual(cursor, START)
         self.assertTrue(wait_for(lambda: self.cursor() == cursor if cursor else
                                  self.cursor() != START, DEADLINE),
@@ -78,6 +83,11 @@ class WinePane(PaneCase):
         self.assertFalse(os.path.exists(os.path.join(self.dir, status)),
                          "%s written: murv.exe did not wait" % status)
         self.assertTrue(wait_for(self.console_reading, DEADLINE), "the console reads no keys")
+        if ready:
+            self.assertTrue(wait_for(ready, DEADLINE), "not ready for the keys")
+        if typed == CTRL_C:
+            tmux("send-keys", "C-c")
+            return screen
         if typed:
             tmux("send-keys", "-l", typed)
         tmux("send-keys", "Enter")
@@ -123,35 +133,44 @@ class ConsoleMode(WinePane):
     def test_cursor_placed_and_mode_changed_only_for_sequences(self):
         # console_mode_probe.exe runs murv.exe in its console, with the
         # window placed first where one is given, and watches the output
-        # mode. (window, position, cursor in the pane, cursor in the screen
-        # buffer after, whether the mode changed). wine draws the buffer's
-        # cells at their own places, not the window's: in a scrolled window
-        # the pane shows only that the cursor moved.
+        # mode, which must be back as it was once murv.exe has ended, by its
+        # answer or by Ctrl-C. (window, position, cursor in the pane, cursor
+        # in the screen buffer after, whether the mode changed, typed,
+        # status). wine draws the buffer's cells at their own places, not
+        # the window's: in a scrolled window the pane shows only that the
+        # cursor moved.
         probe_dir = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, probe_dir)
         probe = build_probe("console_mode_probe", probe_dir, EXE)
         cases = [
-            (None, "5;10", (9, 4), "9,4", "unchanged"),
+            (None, "5;10", (9, 4), "9,4", "unchanged", "y", "1"),
             # The buffer holds all eight bytes, ESC and [ too; the pane shows six.
-            (None, "5;10x", (6, 0), "8,0", "changed"),
+            (None, "5;10x", (6, 0), "8,0", "changed", "y", "1"),
+            (None, "5;10x", (6, 0), "8,0", "changed", CTRL_C, CTRL_C_STATUS),
             # Counted from the window's first cell, clamped to its edges.
-            (self.SCROLLED, "5;10", None, "19,54", "unchanged"),
-            (self.SCROLLED, "30;5", None, "14,73", "unchanged"),
-            (self.SCROLLED, "3;200", None, "89,52", "unchanged"),
+            (self.SCROLLED, "5;10", None, "19,54", "unchanged", "y", "1"),
+            (self.SCROLLED, "30;5", None, "14,73", "unchanged", "y", "1"),
+            (self.SCROLLED, "3;200", None, "89,52", "unchanged", "y", "1"),
         ]
-        for window, position, cursor, after, during in cases:
-            with self.subTest(window=window, position=position), self.fresh_pane():
+        for window, position, cursor, after, during, typed, status in cases:
+            with self.subTest(window=window, position=position, typed=typed), self.fresh_pane():
                 report = os.path.join(self.dir, "report.txt")
                 child = "%s %s Y N" % (windows_path(EXE), position)
                 placed = "MURV_WINDOW=%s " % shlex.quote(window) if window else ""
-                self.ask("%sMURV_CHILD=%s wine %s %s" % (placed, shlex.quote(child),
-                                                         shlex.quote(probe),
-                                                         shlex.quote(windows_path(report))),
-                         cursor, "y", "0")
+                # A mode changed is seen before the keys, which end the
+                # change. Ctrl-C interrupts every process of the pane, the
+                # script's sh too, which is to go on to write the probe's
+                # status.
+                seen = os.path.join(self.dir, "seen")
+                self.ask("trap : INT; %sMURV_SEEN=%s MURV_CHILD=%s wine %s %s"
+                         % (placed, shlex.quote(windows_path(seen)), shlex.quote(child),
+                            shlex.quote(probe), shlex.quote(windows_path(report))),
+                         cursor, typed, "0",
+                         (lambda: os.path.exists(seen)) if during == "changed" else None)
                 with open(report) as f:
                     got = dict(field.split("=") for field in f.read().split())
                 self.assertEqual((got["during"], got["after"], got["cursor"], got["status"]),
-                                 (during, got["before"], after, "1"))
+                                 (during, got["before"], after, status))
 
 
 class BatchFile(WinePane):
