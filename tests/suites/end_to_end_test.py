@@ -17,7 +17,7 @@ import termios
 import tty
 import unittest
 
-from harness import REPLIES as SHARED_REPLIES, file_holding, pipe_holding, rest_of
+from harness import REPLIES as SHARED_REPLIES, file_holding, main, pipe_holding, rest_of
 
 WINDOWS = "--windows" in sys.argv
 MURV = [a for a in sys.argv[1:] if a != "--windows"]
@@ -313,4 +313,4 @@ class Menu(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    main()

@@ -20,7 +20,7 @@ import threading
 import tty
 import unittest
 
-from harness import (DEADLINE, fault_injection_missing, file_holding, injected, pipe_holding,
+from harness import (DEADLINE, fault_injection_missing, file_holding, injected, main, pipe_holding,
                      process_state, rest_of, traced, wait_blocked_in, wait_cpu_seconds, wait_for)
 
 MURV = sys.argv[1:]
@@ -457,4 +457,4 @@ class Arguments(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    main()

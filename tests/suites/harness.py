@@ -13,12 +13,28 @@ import signal
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import time
+import unittest
 
 # Long enough for valgrind and qemu on a loaded machine; a wait that runs
 # out fails its test.
 DEADLINE = 60
+
+
+def main(args=()):
+    """Runs the suite's tests as unittest.main does, with `args` after the
+    program's name, then names each case
+    it skipped, with the reason, on a line of its own that make test's
+    closing list gathers: "skipped case:", the case and the reason, apart
+    by tabs."""
+    result = unittest.main(argv=sys.argv[:1] + list(args), verbosity=2, exit=False).result
+    sys.stderr.flush()
+    for case, reason in result.skipped:
+        name = case.id().replace("__main__.", "")
+        print("skipped case:\t%s\t%s" % (name.replace("\t", " "), " ".join(reason.split())))
+    sys.exit(0 if result.wasSuccessful() else 1)
 
 
 # Replies and the status they give, for every platform's suite: (input,
