@@ -200,7 +200,7 @@ END
 times)
 	src=$1
 	work=$(realpath -m "$2")
-	why="Debian: git g++-mingw-w64-x86-64 mandoc zip dpkg-dev"
+	why="Debian: git g++-mingw-w64-x86-64-posix mandoc zip dpkg-dev"
 	need git x86_64-w64-mingw32-g++ mandoc zip cpack dpkg-deb python3
 	unset MAKEFLAGS MFLAGS MAKELEVEL SOURCE_DATE_EPOCH
 	rm -rf "$work"
@@ -294,8 +294,8 @@ windows)
 	build=$3
 	shift 3
 	case $arch in
-	x86_64) bits=64 package=g++-mingw-w64-x86-64 ;;
-	i686) bits=32 package=g++-mingw-w64-i686 ;;
+	x86_64) bits=64 package=g++-mingw-w64-x86-64-posix ;;
+	i686) bits=32 package=g++-mingw-w64-i686-posix ;;
 	*) fail "no such architecture: $arch" ;;
 	esac
 	kind="windows $arch"

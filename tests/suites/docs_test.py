@@ -20,7 +20,11 @@ every file of src/, tests/ and the other folders, and only files that are
 there; its table of options every option and cache variable the CMake
 files define, and no other; and the man page's footer the version of
 CMakeLists.txt's project(). docs/picture.py must draw the README's
-pictures again byte for byte.
+pictures again byte for byte. The README's install line must be
+tests/install-tools.sh's group readme, every tool a suite looks for must
+come from a package of that script, and every package a suite's skip or
+the guide's Tests names must be one of the script's, and each of the
+script's named by one of them.
 
 usage: docs_test.py SOURCE_DIR MURV WINDOWS_BUILD_DIR DOS_BUILD_DIR
 """
@@ -38,7 +42,7 @@ import tempfile
 import time
 import unittest
 
-from harness import (DEADLINE, DOSBOX_CONF, build_probe, file_holding, fixed_address_layout,
+from harness import (DEADLINE, DOSBOX_CONF, build_probe, file_holding, fixed_address_layout, main,
                      rest_of, wait_for)
 import terminal_test
 from terminal_test import PaneCase, pane_reads_keys_one_by_one, state, tmux
@@ -606,6 +610,136 @@ class Options(unittest.TestCase):
                          "in HACKING.md's table, nowhere in the build")
 
 
+def install_table():
+    """(group, package, the commands of it that the suites look for) of
+    each row of tests/install-tools.sh's table."""
+    with open(os.path.join(SOURCE, "tests", "install-tools.sh")) as f:
+        text = f.read()
+    body = re.search(r"<<'END'\n(.*?)^END$", text, re.M | re.S).group(1)
+    return [(g.strip(), p.strip(), c.split()) for g, p, c in
+            (line.split("|") for line in body.splitlines())]
+
+
+def cross_triples():
+    """GNU's triple of each cross build of the suites."""
+    with open(os.path.join(SOURCE, "tests", "CMakeLists.txt")) as f:
+        return re.findall(r'^\s*"([\w.-]+)\|\w+\|\w+\|', f.read(), re.M)
+
+
+def expanded(word):
+    """A tool or package named with a cross build's triple, or with the
+    processor of murv.exe, for each of them; a name with any other
+    variable, none."""
+    word = word.strip('"')
+    if "$triple" in word:
+        return [word.replace("$triple", t) for t in cross_triples()]
+    if "$arch" in word:
+        return [word.replace("$arch", a) for a in ("x86_64", "i686")]
+    return [] if "$" in word else [word]
+
+
+def test_scripts():
+    """(path, text) of each shell and Python file of the suites."""
+    found = []
+    for d, _, files in os.walk(os.path.join(SOURCE, "tests")):
+        for name in sorted(files):
+            if name.endswith((".sh", ".py")) and name != "docs_test.py":
+                with open(os.path.join(d, name)) as f:
+                    found.append((os.path.relpath(os.path.join(d, name), SOURCE), f.read()))
+    return found
+
+
+def looked_for():
+    """Each tool that a suite looks for by name before it runs it, with
+    the file that does: the shell scripts' `need` and `for tool in`
+    lists and `command -v`, the Python suites' shutil.which and TOOLS, and
+    the shells of this suite's tables."""
+    tools = {}
+    for path, text in test_scripts():
+        text = text.replace("\\\n", " ")
+        words = []
+        for found in re.findall(r"^\s*need ([^#\n]+)$", text, re.M):
+            words += found.split()
+        for found in re.findall(r"\bfor tool in ([^;\n]+); do", text):
+            words += found.split()
+        words += re.findall(r"command -v (\S+?) *[>)]", text)
+        words += re.findall(r"which\(\"([^\"]+)\"\)", text)
+        for found in re.findall(r"^TOOLS = \(([^)]*)\)", text, re.M):
+            words += re.findall(r'"([^"]+)"', found)
+        for found in re.findall(r"\bfor tool in \(([^)]*)\)", text):
+            words += re.findall(r'"([^"]+)"', found)
+        for word in words:
+            for tool in expanded(word):
+                tools.setdefault(tool, path)
+    for shell in [s[0] for s in SHELLS.values()] + [s.split()[0] for s, _, _ in INTERRUPTED]:
+        tools.setdefault(shell, "tests/suites/docs_test.py")
+    return tools
+
+
+def hinted():
+    """The Debian packages that the suites' skips name ("Debian: ..."),
+    with the file that names each."""
+    packages = {}
+    for path, text in test_scripts():
+        for hint in re.findall(r"Debian: ([^)\"]*)|packages=\"([^\"]*)\"", text):
+            hint = " ".join(hint)
+            hint = hint.split("apt-get install")[-1]
+            for word in hint.replace(";", " ").split():
+                if not word.startswith(("dpkg", "--", "i386", "apt-get", "update")):
+                    for package in expanded(word):
+                        packages.setdefault(package, path)
+    return packages
+
+
+# What a bare Debian has, of the tools the suites look for: its required
+# packages' commands (dash, coreutils, util-linux, dpkg, libc-bin, bash).
+BASE_TOOLS = {"sh", "bash", "dash", "env", "sleep", "touch", "stty", "tar", "gzip", "setarch",
+              "dpkg-deb", "localedef", "locale", "realpath"}
+# Looked for, and given by no Debian package: murv itself, installed by
+# the package test, and the name that other systems give wine's 32-bit
+# loader (Debian's wine32 has /usr/lib/wine/wine).
+NOT_PACKAGED = {"murv", "wine32"}
+
+
+class Tools(unittest.TestCase):
+    """The README's install line, tests/install-tools.sh's table and the
+    tools the suites look for and name in their skips agree."""
+
+    def test_readme_line_installs_the_readme_group(self):
+        lines = [l for l in readme_command_lines() if "apt-get install" in l]
+        self.assertEqual(len(lines), 1, "the README's install lines: %s" % lines)
+        self.assertIn("apt-get install -y ", lines[0], "apt would stop at a question")
+        named = lines[0].split("apt-get install -y ")[1].split()
+        group = [p for g, p, _ in install_table() if g == "readme"]
+        self.assertEqual(sorted(named), sorted(group),
+                         "the README's line against tests/install-tools.sh's group readme")
+
+    def test_every_tool_looked_for_is_installed(self):
+        given = {c for _, _, commands in install_table() for c in commands}
+        given |= BASE_TOOLS | NOT_PACKAGED
+        self.assertEqual({t: p for t, p in looked_for().items() if t not in given}, {},
+                         "looked for by a suite, given by no package of tests/install-tools.sh")
+
+    def test_every_package_named_is_installed_and_every_installed_one_named(self):
+        table = {p for _, p, _ in install_table()}
+        tests = guide()[guide().index("## Tests"):]
+        tests = tests[:tests.index("\n## ", 1)]
+        named_in_guide = {w for span in re.findall(r"`([^`]+)`", tests) for w in span.split()}
+        needs_column = {w for row in re.findall(r"^\|.*\|(.*)\|$", tests, re.M)
+                        for span in re.findall(r"`([^`]+)`", row) for w in span.split()}
+        hints = hinted()
+        self.assertEqual({p: f for p, f in hints.items() if p not in table}, {},
+                         "named in a suite's skip, not installed by tests/install-tools.sh")
+        # The column's commands to run first are not packages.
+        needs_column -= {"dpkg", "--add-architecture", "i386", "apt-get", "update"}
+        self.assertEqual(sorted(p for p in needs_column if p not in table), [],
+                         "in HACKING.md's table of suites, not in tests/install-tools.sh")
+        readme_line = [l for l in readme_command_lines() if "apt-get install" in l]
+        named = set(hints) | named_in_guide | set(" ".join(readme_line).split())
+        self.assertEqual(sorted(table - named), [],
+                         "installed by tests/install-tools.sh, named by no suite, guide or README")
+
+
 class ManPage(unittest.TestCase):
     def test_footer_names_the_version_of_the_build(self):
         with open(os.path.join(SOURCE, "CMakeLists.txt")) as f:
@@ -912,4 +1046,4 @@ class Menus(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)
+    main(sys.argv[5:])
