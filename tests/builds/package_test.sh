@@ -350,11 +350,14 @@ deb)
 	"$triple-strip" -o "$tmp/murv" "$build/murv"
 	cmp -s "$tmp/murv" "$tmp/usr/bin/murv" || fail "usr/bin/murv is not $build/murv stripped"
 	# No tag that is not overridden, down to the informational and pedantic
-	# ones (its warning against running as root goes to standard error).
+	# ones. Its warning against running as root goes to standard error,
+	# shown only when it fails, with whatever else it said there.
+	status=0
 	lintian --display-info --pedantic --fail-on error,warning,info,pedantic "$deb" \
-		>"$tmp/lintian" 2>/dev/null || status=$?
+		>"$tmp/lintian" 2>"$tmp/lintian-errors" || status=$?
 	cat "$tmp/lintian"
-	[ "${status-0}" = 0 ] && ! grep -q '^[EWIP]:' "$tmp/lintian" || fail "lintian finds fault with $deb"
+	[ "$status" = 0 ] && ! grep -q '^[EWIP]:' "$tmp/lintian" ||
+		{ cat "$tmp/lintian-errors"; fail "lintian (status $status) finds fault with $deb"; }
 	;;
 rpm)
 	triple=$1
@@ -423,7 +426,7 @@ $want"
 	status=0
 	rpmlint -c "$src/packaging/rpmlint.toml" "$rpm" >"$tmp/rpmlint" 2>&1 || status=$?
 	cat "$tmp/rpmlint"
-	[ "$status" = 0 ] && ! grep -q ': [EW]: ' "$tmp/rpmlint" || fail "rpmlint finds fault with $rpm"
+	[ "$status" = 0 ] && ! grep -q ': [EW]: ' "$tmp/rpmlint" || fail "rpmlint (status $status) finds fault with $rpm"
 	if [ "$(id -u)" != 0 ]; then
 		echo "not root: $rpm checked with rpm -qp, not installed"
 	else
