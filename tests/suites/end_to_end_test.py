@@ -17,7 +17,8 @@ import termios
 import tty
 import unittest
 
-from harness import REPLIES as SHARED_REPLIES, file_holding, main, pipe_holding, rest_of
+from harness import (REPLIES as SHARED_REPLIES, file_holding, main, pipe_holding, rest_of,
+                     run_watched)
 
 WINDOWS = "--windows" in sys.argv
 MURV = [a for a in sys.argv[1:] if a != "--windows"]
@@ -39,9 +40,7 @@ def stdin_from(kind, data):
 
 
 def run(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, preexec=None, env=None):
-    p = subprocess.run(MURV + args, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
-                       preexec_fn=preexec, env=env, timeout=30)
-    return p.returncode, p.stdout or b"", p.stderr
+    return run_watched(MURV + args, stdin=stdin, stdout=stdout, preexec_fn=preexec, env=env)
 
 
 class Arguments(unittest.TestCase):

@@ -182,6 +182,86 @@ def wait_blocked_in(pid, *calls):
     return wait_for(lambda: blocked_in(pid, *calls))
 
 
+def activity(pid):
+    """How much the main thread of `pid` has run: its CPU time in clock
+    ticks and the times it was switched out, by itself or not; None once
+    it has gone."""
+    task = "/proc/%d/task/%d/" % (pid, pid)
+    try:
+        with open(task + "stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        with open(task + "status") as f:
+            switches = [int(line.split()[1]) for line in f if "ctxt_switches" in line]
+    except (FileNotFoundError, ProcessLookupError):
+        return None
+    return int(fields[11]) + int(fields[12]), sum(switches)
+
+
+def tree(pid):
+    """`pid` and every process below it."""
+    children = {}
+    for name in os.listdir("/proc"):
+        fields = name.isdigit() and stat_fields(int(name))
+        if fields:
+            children.setdefault(int(fields[1]), []).append(int(name))
+    found, todo = [], [pid]
+    while todo:
+        found.append(todo.pop())
+        todo += children.get(found[-1], [])
+    return found
+
+
+def tree_activity(pids):
+    """activity() summed over `pids`, or None once all have gone."""
+    counts = [c for c in map(activity, pids) if c is not None]
+    return (sum(c[0] for c in counts), sum(c[1] for c in counts)) if counts else None
+
+
+def run_watched(command, stdin=None, stdout=subprocess.PIPE, preexec_fn=None, env=None):
+    """Runs `command` as subprocess.run would, standard error to a pipe,
+    and gives its status, output and standard error. It waits on the
+    process, not on a clock, so that a loaded machine, or qemu on one, may
+    take as long as it needs: the run fails only once the process has
+    neither run nor woken for DEADLINE seconds (a hang), or has used
+    DEADLINE seconds of CPU time (a spin), it and what it started."""
+    p = subprocess.Popen(command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
+                         preexec_fn=preexec_fn, env=env)
+    ticks = os.sysconf("SC_CLK_TCK")
+    last, still_since = None, time.monotonic()
+    while True:
+        try:
+            out, err = p.communicate(timeout=0.1)
+            return p.returncode, out or b"", err
+        except subprocess.TimeoutExpired:
+            pass
+        pids = tree(p.pid)
+        now = tree_activity(pids)
+        if now != last:
+            last, still_since = now, time.monotonic()
+        hung = time.monotonic() - still_since > DEADLINE
+        if hung or (now and now[0] > DEADLINE * ticks):
+            for pid in pids:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+            p.communicate()
+            raise AssertionError("%s %s" % (" ".join(map(str, command)), (
+                "slept %d s without running" % DEADLINE if hung else
+                "used %d s of CPU time" % DEADLINE)))
+
+
+def still_for(pid, seconds):
+    """Whether `pid`, asleep, neither runs nor wakes in `seconds`: no CPU
+    tick and no switch. A wait that spins, or wakes to look again, gains
+    both; a loaded machine changes neither for a sleeping thread. Under
+    valgrind or qemu the call sleeps in the same thread."""
+    before = activity(pid)
+    time.sleep(seconds)
+    after = activity(pid)
+    return before is not None and before == after
+
+
 def session_of(pid):
     """The session `pid` belongs to, or None once it has gone."""
     fields = stat_fields(pid)
