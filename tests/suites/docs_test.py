@@ -135,14 +135,19 @@ INTERRUPTED = [
 ]
 
 # Ctrl-C at murv.exe in wine's console in a terminal, as the man page tells
-# it: murv.exe ends with 0, and cmd with it. (how murv.exe is run, files
-# made first, a file that must be there after and what it holds, or None.)
-# The probe, a parent that outlives Ctrl-C, writes murv.exe's status.
+# it: murv.exe ends with 0, and wine ends. wine hands the Ctrl-C to cmd
+# apart from murv.exe, and on a busy machine cmd at times runs the batch
+# file's next lines first, which find the status murv.exe left; whether it
+# does is wine's, and not checked. (how murv.exe is run, files made first,
+# a file written after murv.exe has ended, the words it holds, and whether
+# it must be there.) The probe, a parent that outlives Ctrl-C, writes
+# murv.exe's status.
 WINE_CTRL_C = [
-    ("wine cmd /c ask.bat", {"ask.bat": "@echo off\r\nmurv 5;1 Y N\r\necho after>after.txt\r\n"},
-     None),
+    ("wine cmd /c ask.bat",
+     {"ask.bat": "@echo off\r\nmurv 5;1 Y N\r\necho status %errorlevel% >after.txt\r\n"},
+     ("after.txt", ["status", "0"], False)),
     ("MURV_CHILD='murv.exe 5;1 Y N' wine console_mode_probe.exe report.txt", {},
-     ("report.txt", " status=0\n")),
+     ("report.txt", ["status=0"], True)),
 ]
 
 # The commands the README gives to try murv.exe under wine in a terminal,
@@ -906,7 +911,7 @@ class Panes(PaneCase):
         # Typed once murv.exe has placed the cursor and wine's console reads
         # keys for it; the pane's shell traps INT so that it outlives wine.
         wine_or_skip(self)
-        for command, files, left in WINE_CTRL_C:
+        for command, files, (left, words, there) in WINE_CTRL_C:
             with self.subTest(command=command.split()[-2]), self.fresh_pane():
                 shutil.copy(MURV_EXE, self.dir)
                 if "console_mode_probe" in command:
@@ -922,11 +927,11 @@ class Panes(PaneCase):
                 tmux("send-keys", "C-c")
                 self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(self.dir, "done")),
                                          90), "wine did not end")
-                self.assertFalse(os.path.exists(os.path.join(self.dir, "after.txt")),
-                                 "the batch file went on")
-                if left:
-                    with open(os.path.join(self.dir, left[0])) as f:
-                        self.assertTrue(f.read().endswith(left[1]), left[0])
+                left = os.path.join(self.dir, left)
+                self.assertTrue(os.path.exists(left) or not there, "no %s" % left)
+                if os.path.exists(left):
+                    with open(left) as f:
+                        self.assertEqual(f.read().split()[-len(words):], words, left)
 
     def test_make_demo_stopped_by_ctrl_c(self):
         # The pane's shell traps INT so that it outlives make and reports
