@@ -204,7 +204,9 @@ times)
 	need git x86_64-w64-mingw32-g++ mandoc zip cpack dpkg-deb python3
 	unset MAKEFLAGS MFLAGS MAKELEVEL SOURCE_DATE_EPOCH
 	rm -rf "$work"
-	if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+	# A checkout by its own .git, as the build tells one (an archive
+	# unpacked inside another checkout is none).
+	if [ -e "$src/.git" ]; then
 		git clone -q "$src" "$work"
 	else
 		# An unpacked release archive: its tree, but any build folder in
@@ -273,7 +275,7 @@ archive)
 	why="Debian: git"
 	need git tar gzip
 	unset MAKEFLAGS MFLAGS MAKELEVEL SOURCE_DATE_EPOCH
-	git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1 || {
+	[ -e "$src/.git" ] || {
 		echo "archive package tests skipped: $src is no git checkout to make an archive of" \
 			"(an unpacked archive's own suites are the archive's)"
 		exit 77
