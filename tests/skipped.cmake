@@ -98,5 +98,5 @@ if(skipped_suites OR skipped_cases)
     "inside suites that ran (in ${suites_with_cases} of them): this run is not the whole "
     "test suite.")
 else()
-  message("Nothing skipped: all ${suites} suites ran every case.")
+  message("Nothing skipped: all ${suites} suites ran every case that applies to their build.")
 endif()

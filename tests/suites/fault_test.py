@@ -20,9 +20,9 @@ import threading
 import tty
 import unittest
 
-from harness import (DEADLINE, fault_injection_missing, file_holding, injected, main, pipe_holding,
-                     process_state, rest_of, run_watched, still_for, traced, wait_blocked_in, wait_cpu_seconds,
-                     wait_for)
+from harness import (DEADLINE, NOT_FOR_THIS_BUILD, fault_injection_missing, file_holding,
+                     injected, main, pipe_holding, process_state, rest_of, run_watched,
+                     still_for, traced, wait_blocked_in, wait_cpu_seconds, wait_for)
 
 MURV = sys.argv[1:]
 ESC = b"\x1b[5;1f"
@@ -258,7 +258,8 @@ class NonBlockingOutput(unittest.TestCase):
                 self.assertEqual(status, 2)
 
 
-@unittest.skipIf(UNDER_VALGRIND, "valgrind writes files of its own at start, past the limit")
+@unittest.skipIf(UNDER_VALGRIND,
+                 NOT_FOR_THIS_BUILD + "valgrind writes files of its own at start, past the limit")
 class FileSizeLimit(unittest.TestCase):
     # (file size limit in bytes, arguments, status): a write past the limit
     # fails like any other, and the status is the answer's.

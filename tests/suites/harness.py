@@ -23,15 +23,23 @@ import unittest
 DEADLINE = 60
 
 
+# What a skip's reason starts with when the case does not apply to the
+# build under test (a Windows program has no pseudo-terminal): no tool is
+# missing, and make test's closing list leaves it out.
+NOT_FOR_THIS_BUILD = "not for this build: "
+
+
 def main(args=()):
     """Runs the suite's tests as unittest.main does, with `args` after the
     program's name, then names each case
     it skipped, with the reason, on a line of its own that make test's
     closing list gathers: "skipped case:", the case and the reason, apart
-    by tabs."""
+    by tabs; but not a case that does not apply to the build."""
     result = unittest.main(argv=sys.argv[:1] + list(args), verbosity=2, exit=False).result
     sys.stderr.flush()
     for case, reason in result.skipped:
+        if reason.startswith(NOT_FOR_THIS_BUILD):
+            continue
         name = case.id().replace("__main__.", "")
         print("skipped case:\t%s\t%s" % (name.replace("\t", " "), " ".join(reason.split())))
     sys.exit(0 if result.wasSuccessful() else 1)
@@ -314,7 +322,8 @@ def fault_injection_missing(command):
         return "strace not found (Debian: strace)"
     if len(command) != 1:
         # valgrind or qemu makes the calls on murv's behalf, among its own.
-        return "strace's faults would hit %s's calls, not murv's" % os.path.basename(command[0])
+        return NOT_FOR_THIS_BUILD + "strace's faults would hit %s's calls, not murv's" % (
+            os.path.basename(command[0]))
     # The faults count calls from the start: no loader or sanitizer may
     # make calls of these kinds before murv's first write.
     with tempfile.NamedTemporaryFile() as trace:
@@ -326,7 +335,8 @@ def fault_injection_missing(command):
         reason = p.stderr.decode(errors="replace").strip().splitlines()[-1]
         return "murv cannot run under strace here: %s" % reason
     if not calls or not all(c.startswith("writev(1,") for c in calls):
-        return "this build makes calls of its own beside murv's: %s" % "; ".join(calls[:3])
+        return NOT_FOR_THIS_BUILD + "it makes calls of its own beside murv's: %s" % (
+            "; ".join(calls[:3]))
     return None
 
 
