@@ -137,8 +137,8 @@ INTERRUPTED = [
 # Ctrl-C at murv.exe in wine's console in a terminal, as the man page tells
 # it: murv.exe ends with 0, and wine ends. wine hands the Ctrl-C to cmd
 # apart from murv.exe, and on a busy machine cmd at times runs the batch
-# file's next lines first, which find the status murv.exe left; whether it
-# does is wine's, and not checked. (how murv.exe is run, files made first,
+# file's next lines first, which find the status murv.exe left, or ends
+# inside one; whether it does is wine's, and not checked. (how murv.exe is run, files made first,
 # a file written after murv.exe has ended, the words it holds, and whether
 # it must be there.) The probe, a parent that outlives Ctrl-C, writes
 # murv.exe's status.
@@ -927,11 +927,15 @@ class Panes(PaneCase):
                 tmux("send-keys", "C-c")
                 self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(self.dir, "done")),
                                          90), "wine did not end")
+                # cmd may end in the line that writes the file, having
+                # made it but written nothing.
                 left = os.path.join(self.dir, left)
                 self.assertTrue(os.path.exists(left) or not there, "no %s" % left)
                 if os.path.exists(left):
                     with open(left) as f:
-                        self.assertEqual(f.read().split()[-len(words):], words, left)
+                        got = f.read().split()
+                    if got or there:
+                        self.assertEqual(got[-len(words):], words, left)
 
     def test_make_demo_stopped_by_ctrl_c(self):
         # The pane's shell traps INT so that it outlives make and reports
