@@ -3,8 +3,8 @@
 # directories at once, ROUNDS times, as a busy CI machine may, to find what
 # fails only under load; not run by make test. Each copy has its own wine
 # prefix and server, removed at the end. The logs of each failed run stay
-# in OUT_DIR. ARCH is
-# the build's, x86_64 (the default) or i686, as windows_test.sh takes it.
+# in OUT_DIR. ARCH is the build's, x86_64 (the default) or i686, as
+# windows_test.sh takes it.
 # usage: wine_load.sh SOURCE_DIR MURV COPIES ROUNDS OUT_DIR [ARCH]
 set -eu
 src=$(cd "$1" && pwd)
