@@ -292,10 +292,17 @@ def last_line(output):
     return lines[-1]
 
 
+def not_found(tool):
+    """That `tool` is missing, with the Debian package that
+    tests/install-tools.sh installs it from."""
+    packages = [p for _, p, commands in install_table() if tool in commands]
+    return "%s not found%s" % (tool, " (Debian: %s)" % " ".join(packages) if packages else "")
+
+
 def shell_missing(kind):
     """Why the snippets of `kind` cannot run here, or None."""
     shell = SHELLS[kind][0]
-    return None if shutil.which(shell) else "%s snippets not run: %s not found" % (kind, shell)
+    return None if shutil.which(shell) else "%s snippets not run: %s" % (kind, not_found(shell))
 
 
 def shell_env():
@@ -321,7 +328,7 @@ def wine_missing():
     """Why the batch files cannot run under wine here, or None."""
     for tool in ("wine", "wineserver"):
         if not shutil.which(tool):
-            return "%s not found" % tool
+            return not_found(tool)
     if not os.path.exists(MURV_EXE):
         return "%s not built (the windows suite builds it)" % MURV_EXE
     return None
@@ -453,7 +460,7 @@ class Snippets(unittest.TestCase):
         # shows none at a line's end), each line of the display indented by
         # a tab in markdown.
         if shutil.which("mandoc") is None:
-            self.skipTest("mandoc not found")
+            self.skipTest(not_found("mandoc"))
         rendered = subprocess.run(["mandoc", "-Tmarkdown", os.path.join(SOURCE, "src", "murv.1")],
                                   capture_output=True, text=True, check=True).stdout
         shown = "".join("\t" + line + "\n" for line in printed.splitlines())
@@ -760,7 +767,7 @@ class Panes(PaneCase):
 
     def setUp(self):
         if shutil.which("tmux") is None:
-            self.skipTest("tmux not found")
+            self.skipTest(not_found("tmux"))
         super().setUp()
 
     def screen_top(self):
@@ -769,7 +776,7 @@ class Panes(PaneCase):
     def test_snippets_answered_at_the_terminal(self):
         # Their questions stand on the first line of a cleared screen.
         if shutil.which("clear") is None:
-            self.skipTest("clear not found")
+            self.skipTest(not_found("clear"))
         snippets = [(doc, text) for doc, kind, text in
                     [("README.md", k, t) for k, t in readme_snippets()] +
                     [("murv.1", k, t) for k, t in man_snippets()] if kind == "sh"]
@@ -818,7 +825,7 @@ class Panes(PaneCase):
         for shell, variable, status in INTERRUPTED:
             with self.subTest(shell=shell.split()[0]), self.fresh_pane():
                 if shutil.which(shell.split()[0]) is None:
-                    self.skipTest("%s not found" % shell.split()[0])
+                    self.skipTest(not_found(shell.split()[0]))
                 mark = "mark%d" % time.monotonic_ns()
                 # No start-up file of the user's, and no history left behind.
                 tmux("new-session", "-d", "-x", "80", "-y", "24", "env -u ENV HOME=%s "
@@ -943,7 +950,7 @@ class Panes(PaneCase):
         # the signal (130); GNU make 4.3 at times reaps the recipe twice,
         # says "wait: No child processes" and exits with 2.
         if shutil.which("make") is None:
-            self.skipTest("make not found")
+            self.skipTest(not_found("make"))
         self.start("unset MAKEFLAGS MFLAGS MAKELEVEL\ntrap : INT\n%s\necho $? > status\n"
                    "touch done" % " ".join(shlex.quote(a) for a in MAKE_DEMO))
         self.assertTrue(wait_for(lambda: self.cursor() == (18, 8)), "menu not shown")
@@ -959,7 +966,7 @@ class DosBox(unittest.TestCase):
         # Without a window; the keys typed are put in the keyboard buffer
         # before the command's own commands run.
         if shutil.which("dosbox") is None:
-            self.skipTest("dosbox not found")
+            self.skipTest(not_found("dosbox"))
         helpers = [os.path.join(DOS_BUILD, n + ".com") for n in ("murv", "stuff", "cursor")]
         for path in helpers:
             if not os.path.exists(path):
@@ -997,7 +1004,7 @@ class Pictures(unittest.TestCase):
         # docs/picture.py draws them from runs of the menus, in tmux and,
         # once the dos suite has built murv.com, in DOSBox.
         if shutil.which("tmux") is None:
-            self.skipTest("tmux not found")
+            self.skipTest(not_found("tmux"))
         with tempfile.TemporaryDirectory() as out:
             p = subprocess.run([sys.executable, os.path.join(SOURCE, "docs", "picture.py"),
                                 MURV, DOS_BUILD, out], capture_output=True, text=True,
@@ -1028,7 +1035,7 @@ class Menus(unittest.TestCase):
     def test_make_demo_tells_the_status(self):
         # On a line of its own, and not taken for a failed build.
         if shutil.which("make") is None:
-            self.skipTest("make not found")
+            self.skipTest(not_found("make"))
         self.check_runs([(MAKE_DEMO, b"", 0, "tries.\nmenu.sh exited with status 1\n"),
                          (MAKE_DEMO, b"q\n", 0, "menu.sh exited with status 0\n")])
 
