@@ -1,10 +1,12 @@
 """What the end-to-end, fault, terminal and wine tests, and docs/picture.py,
-share: descriptors that hold given bytes, what a reader finds left in one,
-waits on what a process is doing (read from /proc), each with a deadline,
-never a sleep, the end of every process of a session, faults made on
-purpose in murv's system calls, the wine suites' paths and helper
-programs, the fixed address layout that wine's programs need to start
-every time, and DOSBox's settings for the DOS and docs suites."""
+share: the run of a suite that names its skipped cases, descriptors that
+hold given bytes, what a reader finds left in one, waits on what a process
+is doing (read from /proc), each with a deadline, never a sleep, runs that
+fail only once a process neither runs nor wakes, or spins, the end of every
+process of a session, faults made on purpose in murv's system calls, the
+wine suites' paths and helper programs, the fixed address layout that wine's
+programs need to start every time, and DOSBox's settings for the DOS and
+docs suites."""
 
 import ctypes
 import os
@@ -31,10 +33,10 @@ NOT_FOR_THIS_BUILD = "not for this build: "
 
 def main(args=()):
     """Runs the suite's tests as unittest.main does, with `args` after the
-    program's name, then names each case
-    it skipped, with the reason, on a line of its own that make test's
-    closing list gathers: "skipped case:", the case and the reason, apart
-    by tabs; but not a case that does not apply to the build."""
+    program's name, then names each case it skipped, with the reason, on a
+    line of its own that make test's closing list gathers: "skipped case:",
+    the case and the reason, apart by tabs; but not a case that does not
+    apply to the build."""
     result = unittest.main(argv=sys.argv[:1] + list(args), verbosity=2, exit=False).result
     sys.stderr.flush()
     for case, reason in result.skipped:
