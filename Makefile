@@ -10,6 +10,10 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 600
 JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
+# make hands a variable given on its command line, or taken from the
+# environment, to every command it runs: these are this make's alone, so
+# that the suites' own builds (make package in a clone) use their defaults.
+unexport PREFIX BUILD CMAKE_FLAGS FUZZ_SECONDS JOBS SANITIZE DESTDIR
 
 # `make test SANITIZE=1` builds and tests with ASan and UBSan, apart.
 ifeq ($(SANITIZE),1)
@@ -37,10 +41,12 @@ all:
 	cmake --build $(BUILD) --parallel
 
 # The suites run side by side; then the skipped ones, each with its reason
-# (ctest shows no output of a skipped test).
+# (ctest shows no output of a skipped test). MAKEFLAGS, which holds this
+# make's command-line variables too, is not the suites' to inherit.
 test: all
 	@echo "ctest --test-dir $(BUILD) --output-on-failure --parallel $(JOBS)"
-	@status=0; ctest --test-dir $(BUILD) --output-on-failure --parallel $(JOBS) \
+	@status=0; env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL \
+		ctest --test-dir $(BUILD) --output-on-failure --parallel $(JOBS) \
 		--output-junit junit.xml || status=$$?; \
 	cmake -DJUNIT=$(BUILD)/junit.xml -P tests/skipped.cmake; exit $$status
 

@@ -8,13 +8,18 @@
 #   builds with make in BUILD_DIR, then installs from that build with
 #   `make install` under two PREFIXes, neither of which may start a new
 #   cache, and under two DESTDIRs, and checks that `make uninstall` removes
-#   what each wrote there and nothing else;
+#   what each wrote there and nothing else; then that make test, with
+#   BUILD_DIR named either way, gives its suites none of make's variables;
 # usage: package_test.sh times SOURCE_DIR WORK_DIR
-#   clones SOURCE_DIR into WORK_DIR and builds the Windows zip and the
+#   clones SOURCE_DIR into WORK_DIR (an unpacked release archive: commits
+#   its tree there at the archive's time) and builds the Windows zip and the
 #   Debian package there again and again, checking that every file in them
 #   has the time of the last commit, also after a new one, else that of
 #   SOURCE_DATE_EPOCH, else that of a release archive's source-date-epoch
 #   file, in a checkout too, else, outside a git checkout, a fixed one;
+# usage: package_test.sh archive SOURCE_DIR WORK_DIR
+#   makes the release archive of the git checkout SOURCE_DIR's last commit
+#   in WORK_DIR, unpacks it there and runs its own times suite on it;
 # usage: package_test.sh windows ARCH SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
 # usage: package_test.sh deb TRIPLE NAME SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
 #   cross-builds the Windows zip for x86_64 (win64) or i686 (win32), or
@@ -187,19 +192,54 @@ END
 	[ "$status" != 0 ] && echo "$out" | grep -q 'nothing installed' ||
 		fail "a second uninstall gave status $status: $out"
 	there "$prefix/bin/murv" "$prefix/share/man/man1/murv.1"
+	# make test, with this build named relative to the source and as an
+	# absolute path, gives its suites none of its own variables: a suite
+	# of a single test that keeps its environment stands in for them.
+	for named in "$(realpath -m --relative-to="$src" "$build")" "$build"; do
+		printf 'add_test(environment sh -c "env >\\"%s/environment\\"")\n' "$build" \
+			>"$build/CTestTestfile.cmake"
+		rm -f "$build/environment"
+		make -s -C "$src" BUILD="$named" CMAKE_FLAGS=-DBUILD_TESTING=OFF JOBS=1 \
+			PREFIX="$build/a" DESTDIR="$build/d" FUZZ_SECONDS=1 test >"$build/test.log" 2>&1 ||
+			{ cat "$build/test.log"; fail "make test BUILD=$named failed"; }
+		[ -f "$build/environment" ] || { cat "$build/test.log"; fail "make test BUILD=$named ran no suite"; }
+		inherited=$(grep -E '^(BUILD|CMAKE_FLAGS|JOBS|PREFIX|DESTDIR|FUZZ_SECONDS|MAKEFLAGS|MFLAGS)=' \
+			"$build/environment") &&
+			fail "make test BUILD=$named gave its suites $inherited"
+	done
 	;;
 times)
 	src=$1
 	work=$(realpath -m "$2")
-	why="Debian: g++-mingw-w64-x86-64 mandoc zip dpkg-dev"
+	why="Debian: git g++-mingw-w64-x86-64-posix mandoc zip dpkg-dev"
 	need git x86_64-w64-mingw32-g++ mandoc zip cpack dpkg-deb python3
 	unset MAKEFLAGS MFLAGS MAKELEVEL SOURCE_DATE_EPOCH
 	rm -rf "$work"
-	git clone -q "$src" "$work"
+	# A checkout by its own .git, as the build tells one (an archive
+	# unpacked inside another checkout is none).
+	if [ -e "$src/.git" ]; then
+		git clone -q "$src" "$work"
+	else
+		# An unpacked release archive: its tree, but any build folder in
+		# it, becomes the one commit of a repository of its own, made at
+		# the archive's time.
+		[ -f "$src/source-date-epoch" ] || fail "$src is neither a git checkout nor a release archive"
+		mkdir -p "$work"
+		find "$src" -mindepth 1 -maxdepth 1 | while read -r entry; do
+			case $(realpath "$work")/ in "$(realpath "$entry")"/*) continue ;; esac
+			[ -f "$entry/CMakeCache.txt" ] || cp -R "$entry" "$work/"
+		done
+		epoch=$(cat "$work/source-date-epoch")
+		rm "$work/source-date-epoch"
+		git -C "$work" init -q
+		git -C "$work" add -A
+		GIT_AUTHOR_DATE="@$epoch +0000" GIT_COMMITTER_DATE="@$epoch +0000" git -C "$work" \
+			-c user.name=murv -c user.email=murv@example.org commit -q -m archive
+	fi
 	# how the time is given | the time, in seconds since 1970 UTC
 	while IFS='|' read -r how want; do
 		case $how in
-		clone) want=$(git -C "$work" log -1 --format=%ct) ;;
+		"the last commit") want=$(git -C "$work" log -1 --format=%ct) ;;
 		"a new commit")
 			GIT_COMMITTER_DATE="@$want +0000" git -C "$work" -c user.name=murv \
 				-c user.email=murv@example.org commit -q --allow-empty -m later
@@ -233,12 +273,33 @@ PY
 			fail "$how: not every file has the time $want"
 		echo "$how: every file dated $want"
 	done <<'ROWS'
-clone|
+the last commit|
 a new commit|1893456001
 SOURCE_DATE_EPOCH|1900000000
 a release archive's time|1910000000
 no git checkout|1797897600
 ROWS
+	;;
+archive)
+	src=$1
+	work=$(realpath -m "$2")
+	why="Debian: git"
+	need git tar gzip
+	unset MAKEFLAGS MFLAGS MAKELEVEL SOURCE_DATE_EPOCH
+	[ -e "$src/.git" ] || {
+		echo "archive package tests skipped: $src is no git checkout to make an archive of" \
+			"(an unpacked archive's own suites are the archive's)"
+		exit 77
+	}
+	rm -rf "$work"
+	mkdir -p "$work"
+	tarball=$(sh "$src/packaging/dist.sh" "$src" "$work" | tail -n 1)
+	tar -xzf "$tarball" -C "$work"
+	tree=${tarball%.tar.gz}
+	[ -f "$tree/source-date-epoch" ] || fail "no source-date-epoch in $tarball"
+	[ ! -e "$tree/.git" ] || fail "$tarball holds a git checkout"
+	# The archive's own suite that reads its source as a git checkout.
+	sh "$tree/tests/builds/package_test.sh" times "$tree" "$work/package-times"
 	;;
 windows)
 	arch=$1
@@ -246,8 +307,8 @@ windows)
 	build=$3
 	shift 3
 	case $arch in
-	x86_64) bits=64 package=g++-mingw-w64-x86-64 ;;
-	i686) bits=32 package=g++-mingw-w64-i686 ;;
+	x86_64) bits=64 package=g++-mingw-w64-x86-64-posix ;;
+	i686) bits=32 package=g++-mingw-w64-i686-posix ;;
 	*) fail "no such architecture: $arch" ;;
 	esac
 	kind="windows $arch"
@@ -318,11 +379,14 @@ END
 	cmp -s "$tmp/murv" "$tmp/usr/bin/murv" || fail "usr/bin/murv is not $build/murv stripped"
 	no_build_id "$tmp/usr/bin/murv" "/usr/bin/murv of $deb"
 	# No tag that is not overridden, down to the informational and pedantic
-	# ones (its warning against running as root goes to standard error).
+	# ones. Its warning against running as root goes to standard error,
+	# shown only when it fails, with whatever else it said there.
+	status=0
 	lintian --display-info --pedantic --fail-on error,warning,info,pedantic "$deb" \
-		>"$tmp/lintian" 2>/dev/null || status=$?
+		>"$tmp/lintian" 2>"$tmp/lintian-errors" || status=$?
 	cat "$tmp/lintian"
-	[ "${status-0}" = 0 ] && ! grep -q '^[EWIP]:' "$tmp/lintian" || fail "lintian finds fault with $deb"
+	[ "$status" = 0 ] && ! grep -q '^[EWIP]:' "$tmp/lintian" ||
+		{ cat "$tmp/lintian-errors"; fail "lintian (status $status) finds fault with $deb"; }
 	;;
 rpm)
 	triple=$1
@@ -392,7 +456,7 @@ $want"
 	status=0
 	rpmlint -c "$src/packaging/rpmlint.toml" "$rpm" >"$tmp/rpmlint" 2>&1 || status=$?
 	cat "$tmp/rpmlint"
-	[ "$status" = 0 ] && ! grep -q ': [EW]: ' "$tmp/rpmlint" || fail "rpmlint finds fault with $rpm"
+	[ "$status" = 0 ] && ! grep -q ': [EW]: ' "$tmp/rpmlint" || fail "rpmlint (status $status) finds fault with $rpm"
 	if [ "$(id -u)" != 0 ]; then
 		echo "not root: $rpm checked with rpm -qp, not installed"
 	else

@@ -25,7 +25,7 @@ import zipfile
 
 # The helpers shared with the suites over a built murv.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "suites"))
-from harness import DOSBOX_CONF, REPLIES as SHARED_REPLIES
+from harness import DOSBOX_CONF, REPLIES as SHARED_REPLIES, main
 
 SOURCE, BUILD = sys.argv[1], sys.argv[2]
 CMAKE_FLAGS = sys.argv[3:]
@@ -556,4 +556,4 @@ class Package(unittest.TestCase):
 
 if __name__ == "__main__":
     build()
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    main()

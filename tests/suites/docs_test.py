@@ -25,6 +25,10 @@ no other doc or packaging file writes out; the release's day must agree
 wherever it stands, and stand nowhere the guide does not name; and the
 page's date must be the day of the last commit that changed it.
 docs/picture.py must draw the README's pictures again byte for byte.
+The README's install line must be tests/install-tools.sh's group readme,
+every tool a suite looks for must come from a package of that script, and
+every package a suite's skip or the guide's Tests names must be one of the
+script's, and each of the script's named by one of them.
 
 usage: docs_test.py SOURCE_DIR MURV WINDOWS_BUILD_DIR DOS_BUILD_DIR
 """
@@ -43,7 +47,7 @@ import tempfile
 import time
 import unittest
 
-from harness import (DEADLINE, DOSBOX_CONF, build_probe, file_holding, fixed_address_layout,
+from harness import (DEADLINE, DOSBOX_CONF, build_probe, file_holding, fixed_address_layout, main,
                      rest_of, wait_for)
 import terminal_test
 from terminal_test import PaneCase, pane_reads_keys_one_by_one, state, tmux
@@ -136,14 +140,19 @@ INTERRUPTED = [
 ]
 
 # Ctrl-C at murv.exe in wine's console in a terminal, as the man page tells
-# it: murv.exe ends with 0, and cmd with it. (how murv.exe is run, files
-# made first, a file that must be there after and what it holds, or None.)
-# The probe, a parent that outlives Ctrl-C, writes murv.exe's status.
+# it: murv.exe ends with 0, and wine ends. wine hands the Ctrl-C to cmd
+# apart from murv.exe, and on a busy machine cmd at times runs the batch
+# file's next lines first, which find the status murv.exe left, or ends
+# inside one; whether it does is wine's, and not checked. (how murv.exe is run, files made first,
+# a file written after murv.exe has ended, the words it holds, and whether
+# it must be there.) The probe, a parent that outlives Ctrl-C, writes
+# murv.exe's status.
 WINE_CTRL_C = [
-    ("wine cmd /c ask.bat", {"ask.bat": "@echo off\r\nmurv 5;1 Y N\r\necho after>after.txt\r\n"},
-     None),
+    ("wine cmd /c ask.bat",
+     {"ask.bat": "@echo off\r\nmurv 5;1 Y N\r\necho status %errorlevel% >after.txt\r\n"},
+     ("after.txt", ["status", "0"], False)),
     ("MURV_CHILD='murv.exe 5;1 Y N' wine console_mode_probe.exe report.txt", {},
-     ("report.txt", " status=0\n")),
+     ("report.txt", ["status=0"], True)),
 ]
 
 # The commands the README gives to try murv.exe under wine in a terminal,
@@ -293,10 +302,17 @@ def last_line(output):
     return lines[-1]
 
 
+def not_found(tool):
+    """That `tool` is missing, with the Debian package that
+    tests/install-tools.sh installs it from."""
+    packages = [p for _, p, commands in install_table() if tool in commands]
+    return "%s not found%s" % (tool, " (Debian: %s)" % " ".join(packages) if packages else "")
+
+
 def shell_missing(kind):
     """Why the snippets of `kind` cannot run here, or None."""
     shell = SHELLS[kind][0]
-    return None if shutil.which(shell) else "%s snippets not run: %s not found" % (kind, shell)
+    return None if shutil.which(shell) else "%s snippets not run: %s" % (kind, not_found(shell))
 
 
 def shell_env():
@@ -322,7 +338,7 @@ def wine_missing():
     """Why the batch files cannot run under wine here, or None."""
     for tool in ("wine", "wineserver"):
         if not shutil.which(tool):
-            return "%s not found" % tool
+            return not_found(tool)
     if not os.path.exists(MURV_EXE):
         return "%s not built (the windows suite builds it)" % MURV_EXE
     return None
@@ -452,7 +468,7 @@ class Snippets(unittest.TestCase):
         # shows none at a line's end), each line of the display indented by
         # a tab in markdown.
         if shutil.which("mandoc") is None:
-            self.skipTest("mandoc not found")
+            self.skipTest(not_found("mandoc"))
         rendered = subprocess.run(["mandoc", "-Tmarkdown", os.path.join(SOURCE, "src", "murv.1")],
                                   capture_output=True, text=True, check=True).stdout
         shown = "".join("\t" + line + "\n" for line in printed.splitlines())
@@ -758,6 +774,137 @@ class OnePlace(unittest.TestCase):
         return re.search(r"^project\(murv VERSION (\S+)", read_source("CMakeLists.txt"),
                          re.M).group(1)
 
+def install_table():
+    """(group, package, the commands of it that the suites look for) of
+    each row of tests/install-tools.sh's table."""
+    with open(os.path.join(SOURCE, "tests", "install-tools.sh")) as f:
+        text = f.read()
+    body = re.search(r"<<'END'\n(.*?)^END$", text, re.M | re.S).group(1)
+    return [(g.strip(), p.strip(), c.split()) for g, p, c in
+            (line.split("|") for line in body.splitlines())]
+
+
+def cross_triples():
+    """GNU's triple of each cross build of the suites."""
+    with open(os.path.join(SOURCE, "tests", "CMakeLists.txt")) as f:
+        return re.findall(r'^\s*"([\w.-]+)\|\w+\|\w+\|', f.read(), re.M)
+
+
+def expanded(word):
+    """A tool or package named with a cross build's triple, or with the
+    processor of murv.exe, for each of them; a name with any other
+    variable, none."""
+    word = word.strip('"')
+    if "$triple" in word:
+        return [word.replace("$triple", t) for t in cross_triples()]
+    if "$arch" in word:
+        return [word.replace("$arch", a) for a in ("x86_64", "i686")]
+    return [] if "$" in word else [word]
+
+
+def test_scripts():
+    """(path, text) of each shell and Python file of the suites."""
+    found = []
+    for d, _, files in os.walk(os.path.join(SOURCE, "tests")):
+        for name in sorted(files):
+            if name.endswith((".sh", ".py")) and name != "docs_test.py":
+                with open(os.path.join(d, name)) as f:
+                    found.append((os.path.relpath(os.path.join(d, name), SOURCE), f.read()))
+    return found
+
+
+def looked_for():
+    """Each tool that a suite looks for by name before it runs it, with
+    the file that does: the shell scripts' `need` and `for tool in`
+    lists and `command -v`, the Python suites' shutil.which and TOOLS, and
+    the shells of this suite's tables."""
+    tools = {}
+    for path, text in test_scripts():
+        text = text.replace("\\\n", " ")
+        words = []
+        for found in re.findall(r"^\s*need ([^#\n]+)$", text, re.M):
+            words += found.split()
+        for found in re.findall(r"\bfor tool in ([^;\n]+); do", text):
+            words += found.split()
+        words += re.findall(r"command -v (\S+?) *[>)]", text)
+        words += re.findall(r"which\(\"([^\"]+)\"\)", text)
+        for found in re.findall(r"^TOOLS = \(([^)]*)\)", text, re.M):
+            words += re.findall(r'"([^"]+)"', found)
+        for found in re.findall(r"\bfor tool in \(([^)]*)\)", text):
+            words += re.findall(r'"([^"]+)"', found)
+        for word in words:
+            for tool in expanded(word):
+                tools.setdefault(tool, path)
+    for shell in [s[0] for s in SHELLS.values()] + [s.split()[0] for s, _, _ in INTERRUPTED]:
+        tools.setdefault(shell, "tests/suites/docs_test.py")
+    return tools
+
+
+def hinted():
+    """The Debian packages that the suites' skips name ("Debian: ..."),
+    with the file that names each."""
+    packages = {}
+    for path, text in test_scripts():
+        for hint in re.findall(r"Debian: ([^)\"]*)|packages=\"([^\"]*)\"", text):
+            hint = " ".join(hint)
+            hint = hint.split("apt-get install")[-1]
+            for word in hint.replace(";", " ").split():
+                if not word.startswith(("dpkg", "--", "i386", "apt-get", "update")):
+                    for package in expanded(word):
+                        packages.setdefault(package, path)
+    return packages
+
+
+# What a bare Debian has, of the tools the suites look for: its required
+# packages' commands (dash, coreutils, util-linux, dpkg, libc-bin, bash).
+BASE_TOOLS = {"sh", "bash", "dash", "env", "sleep", "touch", "stty", "tar", "gzip", "setarch",
+              "dpkg-deb", "localedef", "locale", "realpath"}
+# Looked for, and given by no Debian package: murv itself, installed by
+# the package test, and the name that other systems give wine's 32-bit
+# loader (Debian's wine32 has /usr/lib/wine/wine).
+NOT_PACKAGED = {"murv", "wine32"}
+
+
+class Tools(unittest.TestCase):
+    """The README's install line, tests/install-tools.sh's table and the
+    tools the suites look for and name in their skips agree."""
+
+    def test_readme_line_installs_the_readme_group(self):
+        lines = [l for l in readme_command_lines() if "apt-get install" in l]
+        self.assertEqual(len(lines), 1, "the README's install lines: %s" % lines)
+        self.assertIn("apt-get install -y ", lines[0], "apt would stop at a question")
+        named = lines[0].split("apt-get install -y ")[1].split()
+        group = [p for g, p, _ in install_table() if g == "readme"]
+        self.assertEqual(sorted(named), sorted(group),
+                         "the README's line against tests/install-tools.sh's group readme")
+
+    def test_every_tool_looked_for_is_installed(self):
+        given = {c for _, _, commands in install_table() for c in commands}
+        given |= BASE_TOOLS | NOT_PACKAGED
+        self.assertEqual({t: p for t, p in looked_for().items() if t not in given}, {},
+                         "looked for by a suite, given by no package of tests/install-tools.sh")
+
+    def test_every_package_named_is_installed_and_every_installed_one_named(self):
+        table = {p for _, p, _ in install_table()}
+        tests = guide()[guide().index("## Tests"):]
+        tests = tests[:tests.index("\n## ", 1)]
+        named_in_guide = {w for span in re.findall(r"`([^`]+)`", tests) for w in span.split()}
+        needs_column = {w for row in re.findall(r"^\|.*\|(.*)\|$", tests, re.M)
+                        for span in re.findall(r"`([^`]+)`", row) for w in span.split()}
+        hints = hinted()
+        self.assertEqual({p: f for p, f in hints.items() if p not in table}, {},
+                         "named in a suite's skip, not installed by tests/install-tools.sh")
+        # The column's commands to run first are not packages.
+        needs_column -= {"dpkg", "--add-architecture", "i386", "apt-get", "update"}
+        self.assertEqual(sorted(p for p in needs_column if p not in table), [],
+                         "in HACKING.md's table of suites, not in tests/install-tools.sh")
+        readme_line = [l for l in readme_command_lines() if "apt-get install" in l]
+        named = set(hints) | named_in_guide | set(" ".join(readme_line).split())
+        self.assertEqual(sorted(table - named), [],
+                         "installed by tests/install-tools.sh, named by no suite, guide or README")
+
+
+class ManPage(unittest.TestCase):
     def test_footer_names_the_version_of_the_build(self):
         os_line = re.search(r"^\.Os.*", read_source("src/murv.1"), re.M).group(0)
         self.assertEqual(os_line, ".Os murv " + self.version())
@@ -814,7 +961,7 @@ class Panes(PaneCase):
 
     def setUp(self):
         if shutil.which("tmux") is None:
-            self.skipTest("tmux not found")
+            self.skipTest(not_found("tmux"))
         super().setUp()
 
     def screen_top(self):
@@ -823,7 +970,7 @@ class Panes(PaneCase):
     def test_snippets_answered_at_the_terminal(self):
         # Their questions stand on the first line of a cleared screen.
         if shutil.which("clear") is None:
-            self.skipTest("clear not found")
+            self.skipTest(not_found("clear"))
         snippets = [(doc, text) for doc, kind, text in
                     [("README.md", k, t) for k, t in readme_snippets()] +
                     [("murv.1", k, t) for k, t in man_snippets()] if kind == "sh"]
@@ -872,7 +1019,7 @@ class Panes(PaneCase):
         for shell, variable, status in INTERRUPTED:
             with self.subTest(shell=shell.split()[0]), self.fresh_pane():
                 if shutil.which(shell.split()[0]) is None:
-                    self.skipTest("%s not found" % shell.split()[0])
+                    self.skipTest(not_found(shell.split()[0]))
                 mark = "mark%d" % time.monotonic_ns()
                 # No start-up file of the user's, and no history left behind.
                 tmux("new-session", "-d", "-x", "80", "-y", "24", "env -u ENV HOME=%s "
@@ -960,7 +1107,7 @@ class Panes(PaneCase):
         # Typed once murv.exe has placed the cursor and wine's console reads
         # keys for it; the pane's shell traps INT so that it outlives wine.
         wine_or_skip(self)
-        for command, files, left in WINE_CTRL_C:
+        for command, files, (left, words, there) in WINE_CTRL_C:
             with self.subTest(command=command.split()[-2]), self.fresh_pane():
                 shutil.copy(MURV_EXE, self.dir)
                 if "console_mode_probe" in command:
@@ -976,11 +1123,15 @@ class Panes(PaneCase):
                 tmux("send-keys", "C-c")
                 self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(self.dir, "done")),
                                          90), "wine did not end")
-                self.assertFalse(os.path.exists(os.path.join(self.dir, "after.txt")),
-                                 "the batch file went on")
-                if left:
-                    with open(os.path.join(self.dir, left[0])) as f:
-                        self.assertTrue(f.read().endswith(left[1]), left[0])
+                # cmd may end in the line that writes the file, having
+                # made it but written nothing.
+                left = os.path.join(self.dir, left)
+                self.assertTrue(os.path.exists(left) or not there, "no %s" % left)
+                if os.path.exists(left):
+                    with open(left) as f:
+                        got = f.read().split()
+                    if got or there:
+                        self.assertEqual(got[-len(words):], words, left)
 
     def test_make_demo_stopped_by_ctrl_c(self):
         # The pane's shell traps INT so that it outlives make and reports
@@ -988,7 +1139,7 @@ class Panes(PaneCase):
         # the signal (130); GNU make 4.3 at times reaps the recipe twice,
         # says "wait: No child processes" and exits with 2.
         if shutil.which("make") is None:
-            self.skipTest("make not found")
+            self.skipTest(not_found("make"))
         self.start("unset MAKEFLAGS MFLAGS MAKELEVEL\ntrap : INT\n%s\necho $? > status\n"
                    "touch done" % " ".join(shlex.quote(a) for a in MAKE_DEMO))
         self.assertTrue(wait_for(lambda: self.cursor() == (18, 8)), "menu not shown")
@@ -1004,7 +1155,7 @@ class DosBox(unittest.TestCase):
         # Without a window; the keys typed are put in the keyboard buffer
         # before the command's own commands run.
         if shutil.which("dosbox") is None:
-            self.skipTest("dosbox not found")
+            self.skipTest(not_found("dosbox"))
         helpers = [os.path.join(DOS_BUILD, n + ".com") for n in ("murv", "stuff", "cursor")]
         for path in helpers:
             if not os.path.exists(path):
@@ -1042,7 +1193,7 @@ class Pictures(unittest.TestCase):
         # docs/picture.py draws them from runs of the menus, in tmux and,
         # once the dos suite has built murv.com, in DOSBox.
         if shutil.which("tmux") is None:
-            self.skipTest("tmux not found")
+            self.skipTest(not_found("tmux"))
         with tempfile.TemporaryDirectory() as out:
             p = subprocess.run([sys.executable, os.path.join(SOURCE, "docs", "picture.py"),
                                 MURV, DOS_BUILD, out], capture_output=True, text=True,
@@ -1073,7 +1224,7 @@ class Menus(unittest.TestCase):
     def test_make_demo_tells_the_status(self):
         # On a line of its own, and not taken for a failed build.
         if shutil.which("make") is None:
-            self.skipTest("make not found")
+            self.skipTest(not_found("make"))
         self.check_runs([(MAKE_DEMO, b"", 0, "tries.\nmenu.sh exited with status 1\n"),
                          (MAKE_DEMO, b"q\n", 0, "menu.sh exited with status 0\n")])
 
@@ -1100,4 +1251,4 @@ class Menus(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)
+    main(sys.argv[5:])

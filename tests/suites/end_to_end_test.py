@@ -17,7 +17,8 @@ import termios
 import tty
 import unittest
 
-from harness import REPLIES as SHARED_REPLIES, file_holding, pipe_holding, rest_of
+from harness import (NOT_FOR_THIS_BUILD, REPLIES as SHARED_REPLIES, file_holding, main,
+                     pipe_holding, rest_of, run_watched)
 
 WINDOWS = "--windows" in sys.argv
 MURV = [a for a in sys.argv[1:] if a != "--windows"]
@@ -39,9 +40,7 @@ def stdin_from(kind, data):
 
 
 def run(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, preexec=None, env=None):
-    p = subprocess.run(MURV + args, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
-                       preexec_fn=preexec, env=env, timeout=30)
-    return p.returncode, p.stdout or b"", p.stderr
+    return run_watched(MURV + args, stdin=stdin, stdout=stdout, preexec_fn=preexec, env=env)
 
 
 class Arguments(unittest.TestCase):
@@ -114,7 +113,8 @@ class Replies(unittest.TestCase):
 A, DI, HAI, KUI = b"\x83\x41", b"\x83\x61", b"\x83\x6e\x83\x43", b"\x83\x4e\x83\x43"
 
 
-@unittest.skipIf(WINDOWS, "a Windows program takes its code page from the console")
+@unittest.skipIf(WINDOWS, NOT_FOR_THIS_BUILD + "a Windows program takes its code page from "
+                 "the console")
 class Locales(unittest.TestCase):
     # (the locale variables set, the reply, the options, the status). The
     # first non-empty of LC_ALL, LC_CTYPE and LANG names the codeset; in a
@@ -148,7 +148,8 @@ class Locales(unittest.TestCase):
 I18N = "/usr/share/i18n"
 
 
-@unittest.skipIf(WINDOWS, "a Windows program takes its code page from the console")
+@unittest.skipIf(WINDOWS, NOT_FOR_THIS_BUILD + "a Windows program takes its code page from "
+                 "the console")
 class RealLocales(unittest.TestCase):
     """Locales made by localedef, as a system's locale set-up makes them,
     in a folder of the test's own (LOCPATH): the C library gives each name
@@ -230,7 +231,7 @@ def set_mode(fd, mode):
         termios.tcsetattr(fd, termios.TCSANOW, attrs)
 
 
-@unittest.skipIf(WINDOWS, "no pseudo-terminal for a Windows program")
+@unittest.skipIf(WINDOWS, NOT_FOR_THIS_BUILD + "no pseudo-terminal for a Windows program")
 class Terminal(unittest.TestCase):
     # (terminal mode, typed, options, status, left for the next reader). In
     # canonical mode Enter sends CR, which the terminal hands on as LF.
@@ -289,7 +290,8 @@ class Terminal(unittest.TestCase):
         os.close(master)
 
 
-@unittest.skipIf(WINDOWS or len(MURV) != 1, "the menu runs murv as one program")
+@unittest.skipIf(WINDOWS or len(MURV) != 1,
+                 NOT_FOR_THIS_BUILD + "the menu runs murv as one program")
 class Menu(unittest.TestCase):
     MENU = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "menu.sh")
 
@@ -313,4 +315,4 @@ class Menu(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    main()

@@ -20,19 +20,17 @@ import threading
 import tty
 import unittest
 
-from harness import (DEADLINE, blocked_in, fault_injection_missing, file_holding, injected,
-                     pipe_holding, process_state, rest_of, traced, wait_blocked_in,
-                     wait_cpu_seconds, wait_for)
+from harness import (DEADLINE, NOT_FOR_THIS_BUILD, blocked_in, fault_injection_missing, file_holding,
+                     injected, main, pipe_holding, process_state, rest_of, run_watched,
+                     still_for, traced, wait_blocked_in, wait_cpu_seconds, wait_for)
 
 MURV = sys.argv[1:]
 ESC = b"\x1b[5;1f"
 # memcheck costs each run a second; the byte sweep then takes the rows
 # that differ, since the rest go down the same path.
 UNDER_VALGRIND = any("valgrind" in a for a in MURV)
-# How long a wait must last for spinning to show in the CPU time; under
-# valgrind, whose own CPU time for a run varies by up to two tenths of a
-# second with the machine's load, longer.
-DELAY = 2.0 if UNDER_VALGRIND else 0.5
+# How long murv is watched while it waits, for a spin or a wake to show.
+DELAY = 0.5
 NO_FAULTS = fault_injection_missing(MURV)
 
 
@@ -81,9 +79,7 @@ def run(args, stdin, stdout):
         for fd in closing:
             os.close(fd)
 
-    p = subprocess.run(MURV + args, stdin=stdin, stdout=stdout,
-                       stderr=subprocess.PIPE, preexec_fn=close_missing, timeout=30)
-    return p.returncode, p.stdout, p.stderr
+    return run_watched(MURV + args, stdin=stdin, stdout=stdout, preexec_fn=close_missing)
 
 
 class Descriptors(unittest.TestCase):
@@ -160,25 +156,6 @@ def finish(test, p):
     return status, cpu
 
 
-def assert_no_spinning(test, cpu_waiting, cpu_at_once):
-    """A run that waited DELAY seconds cost next to no more CPU time than
-    the same run answered at once: spinning would cost about the delay."""
-    test.assertLess(cpu_waiting - cpu_at_once, DELAY / 3)
-
-
-def assert_waits_without_spinning(test, run_waiting, cases):
-    """For each case, its arguments and then the status: run_waiting(
-    *arguments, waits), which gives murv's status and CPU time, answered at
-    once and then once murv has waited. The second run gives the status,
-    and no spinning."""
-    for *arguments, status in cases:
-        with test.subTest(arguments=arguments):
-            _, cpu_at_once = run_waiting(*arguments, False)
-            got, cpu_waiting = run_waiting(*arguments, True)
-            test.assertEqual(got, status)
-            assert_no_spinning(test, cpu_waiting, cpu_at_once)
-
-
 def position(length):
     """A position of `length` bytes that shows their order."""
     return bytes(b"0123456789;abcdefghijklmnopqrstuvwxyz"[i % 37] for i in range(length))
@@ -250,15 +227,15 @@ class NonBlockingOutput(unittest.TestCase):
     def run_to(self, reader_waits, takes):
         """murv with a 100,000-byte position writes into a non-blocking pipe;
         the reader waits DELAY seconds once murv waits (if `reader_waits`),
-        then takes `takes` bytes (None: all) and closes. Gives what it took,
-        murv's status and its CPU time."""
+        in which murv must stay asleep, then takes `takes` bytes (None: all)
+        and closes. Gives what it took and murv's status."""
         r, w = os.pipe()
         os.set_blocking(w, False)
         p = start([self.POSITION, "Y", "N"], pipe_holding(b"n\n"), w)
         os.close(w)
         if reader_waits:
             self.assertTrue(wait_blocked_in(p.pid, "poll"))
-            time.sleep(DELAY)
+            self.assertTrue(still_for(p.pid, DELAY), "murv ran while the pipe was full")
         out = []
         while takes is None or sum(map(len, out)) < takes:
             chunk = os.read(r, 4096)
@@ -266,25 +243,23 @@ class NonBlockingOutput(unittest.TestCase):
                 break
             out.append(chunk)
         os.close(r)
-        status, cpu = finish(self, p)
-        return b"".join(out), status, cpu
+        return b"".join(out), finish(self, p)[0]
 
     def test_slow_reader_gets_every_byte(self):
-        _, _, cpu_at_once = self.run_to(False, None)
-        out, status, cpu = self.run_to(True, None)
+        out, status = self.run_to(True, None)
         self.assertEqual(out, b"\x1b[" + self.POSITION + b"f")
         self.assertEqual(status, 2)
-        assert_no_spinning(self, cpu, cpu_at_once)
 
     def test_reader_that_closes_early(self):
         for waits in (False, True):
             with self.subTest(reader_waits=waits):
-                out, status, _ = self.run_to(waits, 1000)
+                out, status = self.run_to(waits, 1000)
                 self.assertTrue((b"\x1b[" + self.POSITION).startswith(out))
                 self.assertEqual(status, 2)
 
 
-@unittest.skipIf(UNDER_VALGRIND, "valgrind writes files of its own at start, past the limit")
+@unittest.skipIf(UNDER_VALGRIND,
+                 NOT_FOR_THIS_BUILD + "valgrind writes files of its own at start, past the limit")
 class FileSizeLimit(unittest.TestCase):
     # (file size limit in bytes, arguments, status): a write past the limit
     # fails like any other, and the status is the answer's.
@@ -295,12 +270,11 @@ class FileSizeLimit(unittest.TestCase):
         for limit, args, status in self.CASES:
             with self.subTest(limit=limit, args=len(args)):
                 with tempfile.TemporaryFile() as out:
-                    p = subprocess.run(
+                    got = run_watched(
                         MURV + args, stdin=pipe_holding(b"n\n"), stdout=out,
-                        stderr=subprocess.PIPE, timeout=DEADLINE,
                         preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_FSIZE,
                                                               (limit, limit)))
-                    self.assertEqual((p.returncode, p.stderr), (status, b""))
+                    self.assertEqual(got[::2], (status, b""))
                     out.seek(0)
                     want = b"\x1b[" + args[0].encode() + b"f" if args else b"Usage: "
                     self.assertEqual(out.read(), want[:limit])
@@ -337,20 +311,20 @@ class SignalLeftByAFailedWrite(unittest.TestCase):
 
 
 class NonBlockingInput(unittest.TestCase):
-    def run_waiting(self, answer, keep_open, waits):
+    def run_waiting(self, answer, keep_open):
         """Runs murv on an empty non-blocking pipe, writes `answer` (None:
-        closes the pipe unwritten) once murv waits and DELAY seconds more (if
-        `waits`), and closes the pipe then or, with `keep_open`, only once
-        murv has ended; gives the status and the CPU time murv used."""
+        closes the pipe unwritten) once murv waits and DELAY seconds more,
+        and closes the pipe then or, with `keep_open`, only once murv has
+        ended; gives the status, and whether murv slept through the DELAY
+        seconds."""
         r, w = os.pipe()
         os.set_blocking(r, False)
         p = start(["5;1", "Y", "N"], r)
         os.close(r)
+        still = []
 
         def answer_later():
-            if waits:
-                wait_blocked_in(p.pid, "poll")
-                time.sleep(DELAY)
+            still.append(wait_blocked_in(p.pid, "poll") and still_for(p.pid, DELAY))
             if answer is not None:
                 os.write(w, answer)
             if keep_open:
@@ -359,15 +333,19 @@ class NonBlockingInput(unittest.TestCase):
 
         writer = threading.Thread(target=answer_later)
         writer.start()
-        status, cpu = finish(self, p)
+        status = finish(self, p)[0]
         writer.join()
-        return status, cpu
+        return status, still[0]
 
     def test_waits_for_the_answer_without_spinning(self):
         # (what arrives once murv waits, whether the pipe stays open until
         # murv has ended, status)
-        assert_waits_without_spinning(self, self.run_waiting, [
-            (b"n\n", False, 2), (b"n\n", True, 2), (b"y", False, 0), (None, False, 0)])
+        for answer, keep_open, status in ((b"n\n", False, 2), (b"n\n", True, 2),
+                                          (b"y", False, 0), (None, False, 0)):
+            with self.subTest(answer=answer, keep_open=keep_open):
+                got, still = self.run_waiting(answer, keep_open)
+                self.assertEqual(got, status)
+                self.assertTrue(still, "murv ran while nothing came")
 
 
 class KeysTerminalWithNoMinimum(unittest.TestCase):
@@ -376,7 +354,9 @@ class KeysTerminalWithNoMinimum(unittest.TestCase):
     # (VTIME, what happens once murv waits, status)
     CASES = [(0, b"y\r", 1), (5, b"n\r", 2), (0, b"abcdefghijkl\r", 0), (0, None, 0)]
 
-    def run_waiting(self, vtime, typed, waits):
+    def run_waiting(self, vtime, typed):
+        """murv at the terminal, asleep for DELAY seconds once it waits,
+        then given `typed` (None: the terminal goes away); its status."""
         master, slave = pty.openpty()
         tty.setraw(slave)
         attrs = termios.tcgetattr(slave)
@@ -384,21 +364,22 @@ class KeysTerminalWithNoMinimum(unittest.TestCase):
         termios.tcsetattr(slave, termios.TCSANOW, attrs)
         p = start(["5;1", "Y", "N"], slave)
         os.close(slave)
-        if waits:
-            self.assertTrue(wait_blocked_in(p.pid, "poll"))
-            time.sleep(DELAY)
-            self.assertIsNone(p.poll(), "murv took silence for the end")
+        self.assertTrue(wait_blocked_in(p.pid, "poll"))
+        self.assertTrue(still_for(p.pid, DELAY), "murv ran while no key came")
+        self.assertIsNone(p.poll(), "murv took silence for the end")
         if typed is None:
             os.close(master)  # the terminal goes away
         else:
             os.write(master, typed)
-        status, cpu = finish(self, p)
+        status = finish(self, p)[0]
         if typed is not None:
             os.close(master)
-        return status, cpu
+        return status
 
     def test_waits_for_a_key_without_spinning(self):
-        assert_waits_without_spinning(self, self.run_waiting, self.CASES)
+        for vtime, typed, status in self.CASES:
+            with self.subTest(vtime=vtime, typed=typed):
+                self.assertEqual(self.run_waiting(vtime, typed), status)
 
 
 class TerminalReadError(unittest.TestCase):
@@ -408,13 +389,12 @@ class TerminalReadError(unittest.TestCase):
         master, slave = pty.openpty()
         name = os.ttyname(slave)
         script = ('trap "" TTIN; "$@" & pid=$!; wait $pid; echo "status $?"')
-        p = subprocess.Popen(["sh", "-m", "-c", script, "sh"] + MURV + ["5;1", "Y", ""],
-                             stdin=slave, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                             preexec_fn=lambda: (os.setsid(), os.close(os.open(name, os.O_RDWR))))
-        os.close(slave)
         try:
-            out, err = p.communicate(timeout=20)
+            _, out, err = run_watched(
+                ["sh", "-m", "-c", script, "sh"] + MURV + ["5;1", "Y", ""], stdin=slave,
+                preexec_fn=lambda: (os.setsid(), os.close(os.open(name, os.O_RDWR))))
         finally:
+            os.close(slave)
             os.close(master)
         self.assertEqual(out, ESC + b"status 0\n")
         self.assertEqual(err, b"")
@@ -491,4 +471,4 @@ class Arguments(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    main()

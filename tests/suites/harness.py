@@ -1,10 +1,12 @@
 """What the end-to-end, fault, terminal and wine tests, and docs/picture.py,
-share: descriptors that hold given bytes, what a reader finds left in one,
-waits on what a process is doing (read from /proc), each with a deadline,
-never a sleep, the end of every process of a session, faults made on
-purpose in murv's system calls, the wine suites' paths and helper
-programs, the fixed address layout that wine's programs need to start
-every time, and DOSBox's settings for the DOS and docs suites."""
+share: the run of a suite that names its skipped cases, descriptors that
+hold given bytes, what a reader finds left in one, waits on what a process
+is doing (read from /proc), each with a deadline, never a sleep, runs that
+fail only once a process neither runs nor wakes, or spins, the end of every
+process of a session, faults made on purpose in murv's system calls, the
+wine suites' paths and helper programs, the fixed address layout that wine's
+programs need to start every time, and DOSBox's settings for the DOS and
+docs suites."""
 
 import ctypes
 import os
@@ -13,12 +15,36 @@ import signal
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import time
+import unittest
 
 # Long enough for valgrind and qemu on a loaded machine; a wait that runs
 # out fails its test.
 DEADLINE = 60
+
+
+# What a skip's reason starts with when the case does not apply to the
+# build under test (a Windows program has no pseudo-terminal): no tool is
+# missing, and make test's closing list leaves it out.
+NOT_FOR_THIS_BUILD = "not for this build: "
+
+
+def main(args=()):
+    """Runs the suite's tests as unittest.main does, with `args` after the
+    program's name, then names each case it skipped, with the reason, on a
+    line of its own that make test's closing list gathers: "skipped case:",
+    the case and the reason, apart by tabs; but not a case that does not
+    apply to the build."""
+    result = unittest.main(argv=sys.argv[:1] + list(args), verbosity=2, exit=False).result
+    sys.stderr.flush()
+    for case, reason in result.skipped:
+        if reason.startswith(NOT_FOR_THIS_BUILD):
+            continue
+        name = case.id().replace("__main__.", "")
+        print("skipped case:\t%s\t%s" % (name.replace("\t", " "), " ".join(reason.split())))
+    sys.exit(0 if result.wasSuccessful() else 1)
 
 
 # Replies and the status they give, for every platform's suite: (input,
@@ -166,6 +192,86 @@ def wait_blocked_in(pid, *calls):
     return wait_for(lambda: blocked_in(pid, *calls))
 
 
+def activity(pid):
+    """How much the main thread of `pid` has run: its CPU time in clock
+    ticks and the times it was switched out, by itself or not; None once
+    it has gone."""
+    task = "/proc/%d/task/%d/" % (pid, pid)
+    try:
+        with open(task + "stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        with open(task + "status") as f:
+            switches = [int(line.split()[1]) for line in f if "ctxt_switches" in line]
+    except (FileNotFoundError, ProcessLookupError):
+        return None
+    return int(fields[11]) + int(fields[12]), sum(switches)
+
+
+def tree(pid):
+    """`pid` and every process below it."""
+    children = {}
+    for name in os.listdir("/proc"):
+        fields = name.isdigit() and stat_fields(int(name))
+        if fields:
+            children.setdefault(int(fields[1]), []).append(int(name))
+    found, todo = [], [pid]
+    while todo:
+        found.append(todo.pop())
+        todo += children.get(found[-1], [])
+    return found
+
+
+def tree_activity(pids):
+    """activity() summed over `pids`, or None once all have gone."""
+    counts = [c for c in map(activity, pids) if c is not None]
+    return (sum(c[0] for c in counts), sum(c[1] for c in counts)) if counts else None
+
+
+def run_watched(command, stdin=None, stdout=subprocess.PIPE, preexec_fn=None, env=None):
+    """Runs `command` as subprocess.run would, standard error to a pipe,
+    and gives its status, output and standard error. It waits on the
+    process, not on a clock, so that a loaded machine, or qemu on one, may
+    take as long as it needs: the run fails only once the process has
+    neither run nor woken for DEADLINE seconds (a hang), or has used
+    DEADLINE seconds of CPU time (a spin), it and what it started."""
+    p = subprocess.Popen(command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
+                         preexec_fn=preexec_fn, env=env)
+    ticks = os.sysconf("SC_CLK_TCK")
+    last, still_since = None, time.monotonic()
+    while True:
+        try:
+            out, err = p.communicate(timeout=0.1)
+            return p.returncode, out or b"", err
+        except subprocess.TimeoutExpired:
+            pass
+        pids = tree(p.pid)
+        now = tree_activity(pids)
+        if now != last:
+            last, still_since = now, time.monotonic()
+        hung = time.monotonic() - still_since > DEADLINE
+        if hung or (now and now[0] > DEADLINE * ticks):
+            for pid in pids:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+            p.communicate()
+            raise AssertionError("%s %s" % (" ".join(map(str, command)), (
+                "slept %d s without running" % DEADLINE if hung else
+                "used %d s of CPU time" % DEADLINE)))
+
+
+def still_for(pid, seconds):
+    """Whether `pid`, asleep, neither runs nor wakes in `seconds`: no CPU
+    tick and no switch. A wait that spins, or wakes to look again, gains
+    both; a loaded machine changes neither for a sleeping thread. Under
+    valgrind or qemu the call sleeps in the same thread."""
+    before = activity(pid)
+    time.sleep(seconds)
+    after = activity(pid)
+    return before is not None and before == after
+
+
 def session_of(pid):
     """The session `pid` belongs to, or None once it has gone."""
     fields = stat_fields(pid)
@@ -218,7 +324,8 @@ def fault_injection_missing(command):
         return "strace not found (Debian: strace)"
     if len(command) != 1:
         # valgrind or qemu makes the calls on murv's behalf, among its own.
-        return "strace's faults would hit %s's calls, not murv's" % os.path.basename(command[0])
+        return NOT_FOR_THIS_BUILD + "strace's faults would hit %s's calls, not murv's" % (
+            os.path.basename(command[0]))
     # The faults count calls from the start: no loader or sanitizer may
     # make calls of these kinds before murv's first write.
     with tempfile.NamedTemporaryFile() as trace:
@@ -230,7 +337,8 @@ def fault_injection_missing(command):
         reason = p.stderr.decode(errors="replace").strip().splitlines()[-1]
         return "murv cannot run under strace here: %s" % reason
     if not calls or not all(c.startswith("writev(1,") for c in calls):
-        return "this build makes calls of its own beside murv's: %s" % "; ".join(calls[:3])
+        return NOT_FOR_THIS_BUILD + "it makes calls of its own beside murv's: %s" % (
+            "; ".join(calls[:3]))
     return None
 
 

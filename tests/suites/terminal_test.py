@@ -18,7 +18,7 @@ import termios
 import time
 import unittest
 
-from harness import blocked_in, end_sessions, session_of, wait_for
+from harness import blocked_in, end_sessions, main, session_of, wait_for
 
 MURV = os.path.abspath(sys.argv[1])
 SOCKETS = ("murv-test-%d-%d" % (os.getpid(), n) for n in range(1000000))
@@ -301,7 +301,7 @@ if __name__ == "__main__":
     signal.signal(signal.SIGTERM, interrupted)
     signal.signal(signal.SIGHUP, interrupted)
     try:
-        unittest.main(argv=sys.argv[:1], verbosity=2)
+        main()
     finally:
         for name in list(servers):
             kill_server(name)

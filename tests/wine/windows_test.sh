@@ -16,8 +16,8 @@ shift 3
 # starts on (XP, whose 64-bit edition is 5.2), and the wine prefix it runs
 # in.
 case $arch in
-x86_64) machine=0x8664 version=5.2 wine_arch=win64 packages="g++-mingw-w64-x86-64 wine wine64" ;;
-i686) machine=0x14c version=5.1 wine_arch=win32 packages="g++-mingw-w64-i686 wine wine32" ;;
+x86_64) machine=0x8664 version=5.2 wine_arch=win64 packages="g++-mingw-w64-x86-64-posix wine wine64" ;;
+i686) machine=0x14c version=5.1 wine_arch=win32 packages="g++-mingw-w64-i686-posix wine wine32:i386" ;;
 *)
 	echo "windows_test: no such architecture: $arch"
 	exit 1

@@ -26,7 +26,7 @@ import unittest
 
 # The helpers shared with the suites over a built murv.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "suites"))
-from harness import DEADLINE, build_probe, file_holding, pipe_holding, windows_path
+from harness import DEADLINE, build_probe, file_holding, main, pipe_holding, windows_path
 
 EXE = os.path.abspath(sys.argv[1])
 handle_probe = None
@@ -426,4 +426,4 @@ class Arguments(Case):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    main()

@@ -2,8 +2,9 @@
 # Runs the wine suites (windows, wine_terminal, docs) in COPIES build
 # directories at once, ROUNDS times, as a busy CI machine may, to find what
 # fails only under load; not run by make test. Each copy has its own wine
-# prefix and server. The logs of each failed run stay in OUT_DIR. ARCH is
-# the build's, x86_64 (the default) or i686, as windows_test.sh takes it.
+# prefix and server, removed at the end. The logs of each failed run stay
+# in OUT_DIR. ARCH is the build's, x86_64 (the default) or i686, as
+# windows_test.sh takes it.
 # usage: wine_load.sh SOURCE_DIR MURV COPIES ROUNDS OUT_DIR [ARCH]
 set -eu
 src=$(cd "$1" && pwd)
@@ -45,5 +46,7 @@ while [ "$round" -le "$rounds" ]; do
 	cat "$out"/round"$round"-copy*.failed 2>/dev/null || true
 	round=$((round + 1))
 done
+# Each copy's folder holds a wine prefix of more than a GB.
+rm -rf "$out"/copy*
 failed=$(find "$out" -name '*.failed' | wc -l)
 echo "load: $failed of $((copies * rounds)) runs failed"

@@ -20,7 +20,7 @@ import unittest
 
 # The helpers shared with the suites over a built murv.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "suites"))
-from harness import (WINDOWS_MACHINES, build_probe, fixed_address_layout, pe_header, wait_for,
+from harness import (WINDOWS_MACHINES, build_probe, fixed_address_layout, main, pe_header, wait_for,
                      windows_path)
 from terminal_test import PaneCase, pane_reads_keys_one_by_one, tmux
 
@@ -249,9 +249,8 @@ if __name__ == "__main__":
     subprocess.run(["wine", "cmd", "/c", "exit"], stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
     try:
-        run = unittest.main(argv=sys.argv[:1], verbosity=2, exit=False)
+        main()
     finally:
         # Gone before the end, so that the next suite's server can start.
         subprocess.run(["wineserver", "-k"])
         subprocess.run(["wineserver", "-w"])
-    sys.exit(not run.result.wasSuccessful())

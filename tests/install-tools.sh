@@ -1,0 +1,104 @@
+#!/bin/sh
+# Installs on Debian, as root, the packages of the test suites' tools that
+# are missing: GROUP readme, what the README's install line names (the
+# build, the suites every build runs, git, the locale sources, man and
+# sudo); ci, what the other jobs of .ci/run add (the shells of the docs
+# suite, strace, valgrind, clang); platforms, the other platforms' builds
+# and packages. With no GROUP, all three: every tool of the full suite.
+# With --missing, prints the missing packages and installs nothing.
+# usage: install-tools.sh [--missing] [GROUP...]
+set -eu
+list=
+if [ "${1-}" = --missing ]; then
+	list=1
+	shift
+fi
+[ $# -gt 0 ] || set -- readme ci platforms
+
+# group | package | the commands that the suites look for, of it or of
+# what it brings (a cross compiler its binutils)
+packages() {
+	sed -n 's/^\([a-z]*\) | \([^ ]*\) |.*/\1 \2/p' <<'END'
+readme | cmake | cmake ctest cpack
+readme | g++ | g++
+readme | make | make
+readme | libgtest-dev |
+readme | python3 | python3
+readme | tmux | tmux
+readme | procps | pgrep
+readme | ncurses-bin | clear
+readme | git | git
+readme | locales |
+readme | man-db | man
+readme | sudo | sudo
+ci | strace | strace
+ci | valgrind | valgrind
+ci | clang | clang++
+ci | libclang-rt-14-dev |
+ci | linux-perf | perf
+ci | dpkg-dev | dpkg-architecture dpkg-buildflags
+ci | fish | fish
+ci | tcsh | tcsh
+ci | ksh93u+m | ksh93
+ci | yash | yash
+ci | zsh | zsh
+ci | mksh | mksh
+ci | busybox | busybox
+platforms | mandoc | mandoc
+platforms | zip | zip
+platforms | unzip | unzip
+platforms | lintian | lintian
+platforms | rpm | rpm rpmbuild rpm2cpio
+platforms | rpmlint | rpmlint
+platforms | cpio | cpio
+platforms | g++-mingw-w64-x86-64-posix | x86_64-w64-mingw32-g++ x86_64-w64-mingw32-gcc x86_64-w64-mingw32-objdump
+platforms | g++-mingw-w64-i686-posix | i686-w64-mingw32-g++ i686-w64-mingw32-gcc i686-w64-mingw32-objdump
+platforms | wine | wine wineserver winepath
+platforms | wine64 |
+platforms | wine32:i386 |
+platforms | g++-aarch64-linux-gnu | aarch64-linux-gnu-g++ aarch64-linux-gnu-readelf aarch64-linux-gnu-strip
+platforms | g++-riscv64-linux-gnu | riscv64-linux-gnu-g++ riscv64-linux-gnu-readelf riscv64-linux-gnu-strip
+platforms | g++-i686-linux-gnu | i686-linux-gnu-g++ i686-linux-gnu-readelf i686-linux-gnu-strip
+platforms | g++-s390x-linux-gnu | s390x-linux-gnu-g++ s390x-linux-gnu-readelf s390x-linux-gnu-strip
+platforms | g++-arm-linux-gnueabi | arm-linux-gnueabi-g++ arm-linux-gnueabi-readelf arm-linux-gnueabi-strip
+platforms | g++-arm-linux-gnueabihf | arm-linux-gnueabihf-g++ arm-linux-gnueabihf-readelf arm-linux-gnueabihf-strip
+platforms | g++-mipsel-linux-gnu | mipsel-linux-gnu-g++ mipsel-linux-gnu-readelf mipsel-linux-gnu-strip
+platforms | g++-mips64el-linux-gnuabi64 | mips64el-linux-gnuabi64-g++ mips64el-linux-gnuabi64-readelf mips64el-linux-gnuabi64-strip
+platforms | g++-powerpc64le-linux-gnu | powerpc64le-linux-gnu-g++ powerpc64le-linux-gnu-readelf powerpc64le-linux-gnu-strip
+platforms | qemu-user | qemu-aarch64 qemu-riscv64 qemu-i386 qemu-s390x qemu-arm qemu-mipsel qemu-mips64el qemu-ppc64le
+platforms | dosbox | dosbox
+platforms | libc6-dev-i386 |
+END
+}
+
+need=
+for group in "$@"; do
+	case $group in
+	readme | ci | platforms) ;;
+	*) echo "install-tools.sh: no such group: $group" >&2; exit 2 ;;
+	esac
+	for pkg in $(packages | sed -n "s/^$group //p"); do
+		dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' ||
+			need="$need $pkg"
+	done
+done
+if [ -n "$list" ]; then
+	for pkg in $need; do
+		echo "$pkg"
+	done
+	exit 0
+fi
+[ -n "$need" ] || exit 0
+# wine32 is i386's: dpkg takes that architecture before the lists are
+# fetched.
+case " $need " in
+*" wine32:i386 "*)
+	dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+	;;
+esac
+apt-get update
+# No question, no fsync per file, and no rebuild of the man page index
+# (man -w needs none): both cost time and nothing here.
+echo 'man-db man-db/auto-update boolean false' | debconf-set-selections
+# shellcheck disable=SC2086
+DEBIAN_FRONTEND=noninteractive apt-get install -y -o Dpkg::Options::=--force-unsafe-io $need
