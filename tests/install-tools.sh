@@ -20,7 +20,7 @@ fi
 packages() {
 	sed -n 's/^\([a-z]*\) | \([^ ]*\) |.*/\1 \2/p' <<'END'
 readme | cmake | cmake ctest cpack
-readme | g++ | g++
+readme | g++ | g++ readelf
 readme | make | make
 readme | libgtest-dev |
 readme | python3 | python3

@@ -769,11 +769,6 @@ def in_git():
     return None
 
 
-class OnePlace(unittest.TestCase):
-    def version(self):
-        return re.search(r"^project\(murv VERSION (\S+)", read_source("CMakeLists.txt"),
-                         re.M).group(1)
-
 def install_table():
     """(group, package, the commands of it that the suites look for) of
     each row of tests/install-tools.sh's table."""
@@ -904,7 +899,11 @@ class Tools(unittest.TestCase):
                          "installed by tests/install-tools.sh, named by no suite, guide or README")
 
 
-class ManPage(unittest.TestCase):
+class OnePlace(unittest.TestCase):
+    def version(self):
+        return re.search(r"^project\(murv VERSION (\S+)", read_source("CMakeLists.txt"),
+                         re.M).group(1)
+
     def test_footer_names_the_version_of_the_build(self):
         os_line = re.search(r"^\.Os.*", read_source("src/murv.1"), re.M).group(0)
         self.assertEqual(os_line, ".Os murv " + self.version())

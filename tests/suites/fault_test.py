@@ -287,7 +287,8 @@ class SignalLeftByAFailedWrite(unittest.TestCase):
     CASES = [
         ("broken pipe", broken_pipe, None, None),
         ("past the file size limit", lambda: file_holding(b""), 0,
-         UNDER_VALGRIND and "valgrind writes files of its own at start, past the limit"),
+         UNDER_VALGRIND
+         and NOT_FOR_THIS_BUILD + "valgrind writes files of its own at start, past the limit"),
     ]
 
     def test_typed_answer_after_the_failed_write(self):
