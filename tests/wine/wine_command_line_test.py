@@ -296,7 +296,8 @@ class Handles(Case):
         # (position, the sequence written): not an empty position, which
         # would move the cursor home, but its ASCII and '?' for the rest.
         # No answer converts either, so none matches.
-        for position, sequence in [("5;10", b"\x1b[5;10f"), ("5;é", b"\x1b[5;?f")]:
+        for position, sequence in [("5;10", b"\x1b[5;10f"), ("5;é", b"\x1b[5;?f"),
+                                   ("7", b"\x1b[7f")]:
             with self.subTest(position=position):
                 out = os.path.join(self.dir, "out")
                 path = os.path.join(self.dir, "input")
