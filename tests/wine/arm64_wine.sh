@@ -2,7 +2,7 @@
 # Runs COMMAND with `wine` and its tools on PATH being Debian's arm64 wine,
 # unpacked (never installed) into WINE_DIR and run under qemu-aarch64, for
 # the suites of the ARM64 murv.exe. Made once: the packages fetched with
-# apt-get download and unpacked with dpkg -x. Each run has a user and mount
+# apt-get download, from arm64 lists of its own, and unpacked with dpkg -x. Each run has a user and mount
 # namespace of its own, whose binfmt_misc hands aarch64 programs to qemu,
 # and a pids cgroup that bounds it: should anything start processes in a
 # loop, the run stops at the limit and fails. Whatever the run leaves is
@@ -61,15 +61,23 @@ done
 # prefix never comes up (explorer.exe starts again and again).
 root=$dir/root
 if [ ! -x "$dir/bin/wine" ]; then
-	rm -rf "$root" "$dir/debs" "$dir/bin"
-	mkdir -p "$dir/debs" "$dir/bin"
-	# As root, apt would download as its own user, who may not write here.
-	(cd "$dir/debs" && apt-get -o APT::Sandbox::User=root download wine64:arm64 libwine:arm64 libc6:arm64 \
-		libgcc-s1:arm64 libstdc++6:arm64 libunwind8:arm64 liblzma5:arm64 zlib1g:arm64) \
-		>"$dir/download.log" 2>&1 ||
-		skip "apt-get download of the arm64 wine failed (Debian: dpkg --add-architecture" \
-			"arm64; apt-get update): $(tail -n 1 "$dir/download.log")"
-	for deb in "$dir"/debs/*.deb; do
+	rm -rf "$root" "$dir/apt" "$dir/bin"
+	# The host's sources, with lists, cache and status of this folder's own
+	# and arm64 taken for the native architecture: nothing of the host's
+	# apt or dpkg changes. As root, apt would fetch as its own user, who
+	# may not write here.
+	apt=$dir/apt
+	mkdir -p "$apt/state/lists/partial" "$apt/cache/archives/partial" "$apt/debs" "$dir/bin"
+	: >"$apt/status"
+	apt_get() {
+		apt-get -o Dir::State="$apt/state" -o Dir::State::status="$apt/status" \
+			-o Dir::Cache="$apt/cache" -o APT::Architecture=arm64 \
+			-o APT::Architectures=arm64 -o APT::Sandbox::User=root "$@"
+	}
+	{ apt_get update && (cd "$apt/debs" && apt_get download wine64 libwine libc6 libgcc-s1 \
+		libstdc++6 libunwind8 liblzma5 zlib1g); } >"$dir/download.log" 2>&1 ||
+		skip "apt-get could not fetch the arm64 wine: $(tail -n 1 "$dir/download.log")"
+	for deb in "$apt"/debs/*.deb; do
 		dpkg -x "$deb" "$root"
 	done
 	# /lib in /usr/lib, as in Debian's own trees.
@@ -92,7 +100,7 @@ END
 		printf '#!/bin/sh\nexec wine %s "$@"\n' "$program" >"$dir/bin/$program"
 	done
 	chmod +x "$dir"/bin/*
-	rm -rf "$dir/debs"
+	rm -rf "$apt"
 fi
 if find "$root" -name 'libfreetype*' | grep -q .; then
 	echo "arm64 wine: $root has FreeType, with which explorer.exe loops"
