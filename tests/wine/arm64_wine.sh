@@ -57,8 +57,9 @@ done
 [ -f /usr/lib/binfmt.d/qemu-aarch64.conf ] ||
 	skip "no /usr/lib/binfmt.d/qemu-aarch64.conf (Debian: qemu-user)"
 
-# What murv's runs need, and no more: not libfreetype6, with which a new
-# prefix never comes up (explorer.exe starts again and again).
+# What murv's runs need, and no more: not libfreetype6, with which (and
+# without fontconfig) win32u calls fontconfig through null pointers, no
+# desktop window is made, and explorer.exe is started again and again.
 root=$dir/root
 if [ ! -x "$dir/bin/wine" ]; then
 	rm -rf "$root" "$dir/apt" "$dir/bin"
@@ -113,7 +114,7 @@ group=
 for top in /sys/fs/cgroup/pids /sys/fs/cgroup /sys/fs/cgroup/unified; do
 	[ -d "$top" ] || continue
 	if [ -f "$top/cgroup.subtree_control" ]; then
-		echo +pids >"$top/cgroup.subtree_control" 2>/dev/null || continue
+		{ echo +pids >"$top/cgroup.subtree_control"; } 2>/dev/null || continue
 	fi
 	mkdir "$top/murv-arm64-wine-$$" 2>/dev/null || continue
 	if [ -f "$top/murv-arm64-wine-$$/pids.max" ]; then
