@@ -238,7 +238,10 @@ windows)
 	case $arch in
 	x86_64) name=win64 package=g++-mingw-w64-x86-64 compiler=$arch-w64-mingw32-g++ ;;
 	i686) name=win32 package=g++-mingw-w64-i686 compiler=$arch-w64-mingw32-g++ ;;
-	aarch64) name=win-arm64 package="clang lld llvm g++-mingw-w64-x86-64" compiler="clang ld.lld llvm-dlltool" ;;
+	aarch64)
+		name=win-arm64 package="clang lld llvm g++-mingw-w64-x86-64"
+		compiler="clang ld.lld llvm-dlltool"
+		;;
 	*) fail "no such architecture: $arch" ;;
 	esac
 	kind="windows $arch"

@@ -2,11 +2,11 @@
 # Runs COMMAND with `wine` and its tools on PATH being Debian's arm64 wine,
 # unpacked (never installed) into WINE_DIR and run under qemu-aarch64, for
 # the suites of the ARM64 murv.exe. Made once: the packages fetched with
-# apt-get download, from arm64 lists of its own, and unpacked with dpkg -x. Each run has a user and mount
-# namespace of its own, whose binfmt_misc hands aarch64 programs to qemu,
-# and a pids cgroup that bounds it: should anything start processes in a
-# loop, the run stops at the limit and fails. Whatever the run leaves is
-# ended by process id.
+# apt-get download, from arm64 lists of its own, and unpacked with dpkg -x.
+# Each run has a user and mount namespace of its own, whose binfmt_misc
+# hands aarch64 programs to qemu, and a pids cgroup that bounds it: should
+# anything start processes in a loop, the run stops at the limit and
+# fails. Whatever the run leaves is ended by process id.
 # usage: arm64_wine.sh WINE_DIR COMMAND [ARGS...]
 # Exits with 77 (skipped) when a tool, the packages, the namespace or the
 # cgroup cannot be had.
@@ -15,8 +15,8 @@ mkdir -p "$1"
 dir=$(cd "$1" && pwd)
 shift
 # Tasks, threads included, as the pids controller counts them: a run of
-# the suites has at most about a hundred; explorer.exe started again and
-# again reaches a thousand within two minutes.
+# the suites has at most about 70; explorer.exe started again and again
+# passes a thousand within two minutes.
 limit=${MURV_WINE_TASKS-400}
 
 skip() {

@@ -21,7 +21,10 @@ x86_64) machine=0x8664 version=5.2 wine_arch=win64 packages="g++-mingw-w64-x86-6
 i686) machine=0x14c version=5.1 wine_arch=win32 packages="g++-mingw-w64-i686 wine wine32" ;;
 # Windows 10, the first to run ARM64 programs; under the arm64 wine that
 # arm64_wine.sh unpacks.
-aarch64) machine=0xaa64 version=10.0 wine_arch=win64 packages="clang lld llvm g++-mingw-w64-x86-64" ;;
+aarch64)
+	machine=0xaa64 version=10.0 wine_arch=win64
+	packages="clang lld llvm g++-mingw-w64-x86-64"
+	;;
 *)
 	echo "windows_test: no such architecture: $arch"
 	exit 1
