@@ -340,6 +340,7 @@ def build_arm64_probe(source, probe, directory):
     for c in (source, os.path.join(os.path.dirname(source), "probe_start.c")):
         objects.append(os.path.join(directory, os.path.basename(c) + ".o"))
         subprocess.run(["clang"] + flags + ["-c", "-o", objects[-1], c], check=True)
+
     def symbols(*options):
         return {n.removeprefix("__imp_") for o in objects for n in subprocess.run(
             ["llvm-nm", "-j"] + list(options) + [o], capture_output=True, text=True,

@@ -33,7 +33,7 @@ esac
 
 case $arch in
 aarch64)
-	tools="clang ld.lld llvm-dlltool x86_64-w64-mingw32-g++"
+	tools="clang ld.lld llvm-dlltool llvm-nm x86_64-w64-mingw32-g++"
 	if [ -z "${MURV_ARM64_WINE-}" ]; then
 		echo "windows_test: the ARM64 murv.exe runs only under tests/wine/arm64_wine.sh"
 		exit 1
