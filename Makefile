@@ -1,10 +1,10 @@
 # A thin front for CMake: `make`, `make test`, `make demo`, `make install`,
 # `make package`, `make package-test`; SANITIZE=1, `make valgrind`,
-# `make fuzz`, `make bench`; `make windows`, `make windows32`, `make dos`,
-# `make arm64` and the other architectures (CROSS, below), and their
-# packages, `make windows-package`, `make arm64-package` and so on; the
-# RPMs, `make rpm-package`, `make arm64-rpm-package` and so on; `make dist`;
-# `make rebuild-test`.
+# `make fuzz`, `make bench`; `make windows`, `make windows32`,
+# `make windows-arm64`, `make dos`, `make arm64` and the other architectures
+# (CROSS, below), and their packages, `make windows-package`,
+# `make arm64-package` and so on; the RPMs, `make rpm-package`,
+# `make arm64-rpm-package` and so on; `make dist`; `make rebuild-test`.
 PREFIX ?= /usr/local
 BUILD ?= build
 CMAKE_FLAGS ?=
@@ -104,6 +104,15 @@ windows32:
 windows32-package: windows32
 	cmake --build build-windows32 --target windows_package
 
+# murv.exe for Windows on ARM64, cross-built with clang and lld, and
+# build-windows-arm64/murv-VERSION-win-arm64.zip.
+windows-arm64:
+	$(call configure,build-windows-arm64,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-aarch64.cmake -DBUILD_TESTING=OFF)
+	cmake --build build-windows-arm64 --parallel
+
+windows-arm64-package: windows-arm64
+	cmake --build build-windows-arm64 --target windows_package
+
 # murv for Linux arm64 and riscv64, and for i386, s390x, armel, armhf,
 # mipsel, mips64el and ppc64el on the C library, by Debian's names,
 # cross-built with Debian's g++-TRIPLE; each in build-NAME, with the
@@ -165,11 +174,12 @@ fuzz:
 
 clean:
 	rm -rf $(BUILD) build build-sanitize build-valgrind build-fuzz build-windows build-windows32 \
-		build-dos $(CROSS:%=build-%) build-clang build-rebuild
+		build-windows-arm64 build-dos $(CROSS:%=build-%) build-clang build-rebuild
 
 bench: all
 	cmake --build $(BUILD) --target bench
 
 .PHONY: all test demo install uninstall package package-test clean bench fuzz valgrind \
-	windows windows-package windows32 windows32-package $(CROSS) $(CROSS:=-package) dos dos-package rebuild-test \
+	windows windows-package windows32 windows32-package windows-arm64 windows-arm64-package \
+	$(CROSS) $(CROSS:=-package) dos dos-package rebuild-test \
 	rpm-package $(RPM_CROSS:=-rpm-package) dist

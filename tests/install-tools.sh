@@ -52,6 +52,8 @@ platforms | rpm | rpm rpmbuild rpm2cpio
 platforms | rpmlint | rpmlint
 platforms | cpio | cpio
 platforms | g++-mingw-w64-x86-64-posix | x86_64-w64-mingw32-g++ x86_64-w64-mingw32-gcc x86_64-w64-mingw32-objdump
+platforms | lld | ld.lld
+platforms | llvm | llvm-dlltool llvm-nm llvm-objdump
 platforms | g++-mingw-w64-i686-posix | i686-w64-mingw32-g++ i686-w64-mingw32-gcc i686-w64-mingw32-objdump
 platforms | wine | wine wineserver winepath
 platforms | wine64 |

@@ -22,7 +22,8 @@
 #   in WORK_DIR, unpacks it there and runs its own times suite on it;
 # usage: package_test.sh windows ARCH SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
 # usage: package_test.sh deb TRIPLE NAME SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
-#   cross-builds the Windows zip for x86_64 (win64) or i686 (win32), or
+#   cross-builds the Windows zip for x86_64 (win64), i686 (win32) or
+#   aarch64 (win-arm64), or
 #   the Debian package for the system GNU calls TRIPLE and Debian NAME
 #   (arm-linux-gnueabihf and armhf), in
 #   BUILD_DIR and checks what is in it; never installs anything. Exits with
@@ -307,19 +308,23 @@ windows)
 	build=$3
 	shift 3
 	case $arch in
-	x86_64) bits=64 package=g++-mingw-w64-x86-64-posix ;;
-	i686) bits=32 package=g++-mingw-w64-i686-posix ;;
+	x86_64) name=win64 package=g++-mingw-w64-x86-64-posix compiler=$arch-w64-mingw32-g++ ;;
+	i686) name=win32 package=g++-mingw-w64-i686-posix compiler=$arch-w64-mingw32-g++ ;;
+	aarch64)
+		name=win-arm64 package="clang lld llvm g++-mingw-w64-x86-64-posix"
+		compiler="clang ld.lld llvm-dlltool"
+		;;
 	*) fail "no such architecture: $arch" ;;
 	esac
 	kind="windows $arch"
 	why="Debian: $package mandoc zip"
-	need "$arch-w64-mingw32-g++" mandoc zip python3
+	need $compiler mandoc zip python3
 	configure "mingw-w64-$arch.cmake" "$@"
 	cmake --build "$build" --target windows_package >/dev/null
 	# The names, CR LF and nothing else as line ends in the text files (and
 	# no overstrikes left in the manual), and murv.exe as built.
-	zip=$(echo "$build"/murv-*-win$bits.zip)
-	[ -f "$zip" ] || fail "no murv-VERSION-win$bits.zip in $build"
+	zip=$(echo "$build"/murv-*-$name.zip)
+	[ -f "$zip" ] || fail "no murv-VERSION-$name.zip in $build"
 	python3 - "$zip" "$build/murv.exe" <<'END' || fail "wrong zip"
 import re, sys, zipfile
 zip = zipfile.ZipFile(sys.argv[1])

@@ -4,8 +4,8 @@
 # its source archive (`make dist`, made again in a clone of its own), with
 # no git checkout and no SOURCE_DATE_EPOCH; and compares every artifact
 # byte for byte: the archive, the default murv, one built with -g -flto,
-# the 64-bit and 32-bit murv.exe, murv.com, the Windows and DOS zips, the
-# Debian package of every architecture and the RPMs.
+# the 64-bit, 32-bit and ARM64 murv.exe, murv.com, the Windows and DOS
+# zips, the Debian package of every architecture and the RPMs.
 # None may hold either folder's path, not even inside a zip or a package.
 # usage: rebuild_test.sh SOURCE_DIR WORK_DIR
 # Exits with 77 (skipped) when a tool that the builds need is missing.
@@ -22,7 +22,7 @@ rpm_cross=$(sed -n 's/^RPM_CROSS = //p' "$src/Makefile")
 [ -n "$rpm_cross" ] || { echo "no RPM_CROSS list in $src/Makefile"; exit 1; }
 
 for tool in git make cmake cpack zip unzip mandoc dpkg-deb lintian rpmbuild rpm2cpio cpio \
-	x86_64-w64-mingw32-g++ i686-w64-mingw32-g++ $compilers; do
+	x86_64-w64-mingw32-g++ i686-w64-mingw32-g++ clang ld.lld llvm-dlltool $compilers; do
 	if ! command -v "$tool" >/dev/null; then
 		echo "rebuild tests skipped: $tool not found"
 		exit 77
@@ -35,7 +35,8 @@ unset MAKEFLAGS MFLAGS MAKELEVEL CXXFLAGS LDFLAGS CMAKE_FLAGS SOURCE_DATE_EPOCH
 rm -rf "$work"
 mkdir -p "$work"
 artifacts="build/murv build-g/murv build-windows/murv.exe build-windows32/murv.exe
-	build-dos/murv.com build-windows/murv-*-win64.zip build-windows32/murv-*-win32.zip
+	build-windows-arm64/murv.exe build-dos/murv.com build-windows/murv-*-win64.zip
+	build-windows32/murv-*-win32.zip build-windows-arm64/murv-*-win-arm64.zip
 	build-dos/murv.zip build/murv_*.deb build/murv-*.rpm"
 for name in $cross; do
 	artifacts="$artifacts build-$name/murv_*.deb"
@@ -62,8 +63,8 @@ while IFS='|' read -r tree mask zone from; do
 	fi
 	echo "building $commit in $dir from its $from, umask $mask, TZ=$zone"
 	make -s -C "$dir" -j4 CMAKE_FLAGS=-DBUILD_TESTING=OFF package windows-package \
-		windows32-package dos-package $(printf "%s-package " $cross) rpm-package \
-		$(printf "%s-rpm-package " $rpm_cross) </dev/null >>"$work/$tree.log" 2>&1 ||
+		windows32-package windows-arm64-package dos-package $(printf "%s-package " $cross) \
+		rpm-package $(printf "%s-rpm-package " $rpm_cross) </dev/null >>"$work/$tree.log" 2>&1 ||
 		{ cat "$work/$tree.log"; exit 1; }
 	CXXFLAGS='-O2 -g -flto' make -s -C "$dir" BUILD=build-g CMAKE_FLAGS=-DBUILD_TESTING=OFF \
 		</dev/null >>"$work/$tree.log" 2>&1 || { cat "$work/$tree.log"; exit 1; }

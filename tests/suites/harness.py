@@ -363,9 +363,11 @@ def injected(trace):
 # program's headers say, and the small Windows programs they build to run
 # murv.exe as wine's loader never does. For each machine a header names:
 # the compiler that builds programs for it, and the wine prefix (WINEARCH)
-# it runs in, a 32-bit Windows for i386.
+# it runs in, a 32-bit Windows for i386; ARM64's under the arm64 wine that
+# tests/wine/arm64_wine.sh unpacks, with clang (see build_probe).
 WINDOWS_MACHINES = {0x8664: ("x86_64-w64-mingw32-gcc", "win64"),
-                    0x14c: ("i686-w64-mingw32-gcc", "win32")}
+                    0x14c: ("i686-w64-mingw32-gcc", "win32"),
+                    0xaa64: ("clang", "win64")}
 
 
 def windows_path(path):
@@ -422,9 +424,52 @@ def build_probe(name, directory, exe):
     """tests/wine/NAME.c built with mingw-w64 for the machine of the program
     `exe` as DIRECTORY/NAME.exe; its path."""
     probe = os.path.join(directory, name + ".exe")
-    subprocess.run([WINDOWS_MACHINES[pe_header(exe)[0]][0], "-O2", "-Wall", "-Wextra",
-                    "-pedantic", "-Werror", "-o", probe,
-                    os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine",
-                                 name + ".c")],
-                   check=True)
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine", name + ".c")
+    machine = pe_header(exe)[0]
+    if machine == 0xaa64:
+        build_arm64_probe(source, probe, directory)
+    else:
+        subprocess.run([WINDOWS_MACHINES[machine][0], "-O2", "-Wall", "-Wextra", "-pedantic",
+                        "-Werror", "-o", probe, source], check=True)
     return probe
+
+
+def build_arm64_probe(source, probe, directory):
+    """Builds `source` for ARM64 Windows with clang and lld, which Debian has
+    neither a C runtime nor import libraries for: its entry is
+    probe_start.c, and llvm-dlltool makes import libraries of the functions
+    it calls, from kernel32.dll or msvcrt.dll, as mingw-w64's x86-64 import
+    libraries name them."""
+    flags = ["--target=aarch64-w64-mingw32", "-O2", "-Wall", "-Wextra", "-pedantic", "-Werror",
+             "-nostdlibinc", "-isystem", "/usr/x86_64-w64-mingw32/include",
+             # msvcrt's printf, not mingw-w64's own, which is in its library.
+             "-D__USE_MINGW_ANSI_STDIO=0"]
+    objects = []
+    for c in (source, os.path.join(os.path.dirname(source), "probe_start.c")):
+        objects.append(os.path.join(directory, os.path.basename(c) + ".o"))
+        subprocess.run(["clang"] + flags + ["-c", "-o", objects[-1], c], check=True)
+
+    def symbols(*options):
+        return {n.removeprefix("__imp_") for o in objects for n in subprocess.run(
+            ["llvm-nm", "-j"] + list(options) + [o], capture_output=True, text=True,
+            check=True).stdout.split()}
+    wanted = symbols("-u") - symbols("--defined-only")
+    libraries = []
+    for dll in ("kernel32", "msvcrt"):
+        found = subprocess.run(["llvm-nm", "--defined-only", "-j",
+                                "/usr/x86_64-w64-mingw32/lib/lib%s.a" % dll],
+                               capture_output=True, text=True, check=True).stdout.split()
+        names = sorted(wanted & {n.removeprefix("__imp_") for n in found if
+                                 n.startswith("__imp_")})
+        wanted -= set(names)
+        definition = probe[:-len(".exe")] + "-" + dll + ".def"
+        with open(definition, "w") as f:
+            f.write("LIBRARY %s.dll\nEXPORTS\n%s\n" % (dll, "\n".join(names)))
+        libraries.append(probe[:-len(".exe")] + "-" + dll + ".a")
+        subprocess.run(["llvm-dlltool", "-m", "arm64", "-d", definition, "-l", libraries[-1]],
+                       check=True)
+    if wanted:
+        raise RuntimeError("%s calls what neither kernel32 nor msvcrt has: %s"
+                           % (source, " ".join(sorted(wanted))))
+    subprocess.run(["clang", "--target=aarch64-w64-mingw32", "-fuse-ld=lld", "-nostdlib",
+                    "-Wl,--entry=probe_start", "-o", probe] + objects + libraries, check=True)

@@ -11,7 +11,9 @@
  *              file:FILE, FILE itself; gone, a pipe whose reader has gone;
  *              full, a full pipe in no-wait mode
  * The report is "status=N", or "status=hung" when the child is still
- * running at the deadline (then ended), or what could not be set up. */
+ * running at the deadline (then ended), or what could not be set up.
+ * Nothing here hands msvcrt a va_list (snprintf, swprintf): Debian's arm64
+ * wine builds msvcrt as a Unix library, whose va_list is not Windows'. */
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -107,13 +109,13 @@ int main(int argc, char **argv)
 		if (out == INVALID_HANDLE_VALUE)
 			return report(argv[5], "no output file");
 	} else if (!strcmp(output, "full")) {
-		wchar_t name[64];
+		char name[64];
 		DWORD mode = PIPE_READMODE_BYTE | PIPE_NOWAIT;
 		int tries;
-		swprintf(name, 64, L"\\\\.\\pipe\\handle-probe-%lu", GetCurrentProcessId());
-		keep = CreateNamedPipeW(name, PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE, 1, 0, 1024, 0,
+		sprintf(name, "\\\\.\\pipe\\handle-probe-%lu", GetCurrentProcessId());
+		keep = CreateNamedPipeA(name, PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE, 1, 0, 1024, 0,
 					NULL);
-		out = CreateFileW(name, GENERIC_WRITE, 0, &sa, OPEN_EXISTING, 0, NULL);
+		out = CreateFileA(name, GENERIC_WRITE, 0, &sa, OPEN_EXISTING, 0, NULL);
 		if (keep == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE ||
 		    !SetNamedPipeHandleState(out, &mode, NULL, NULL))
 			return report(argv[5], "no no-wait pipe");
@@ -147,6 +149,6 @@ int main(int argc, char **argv)
 		return report(argv[5], "status=hung");
 	}
 	GetExitCodeProcess(pi.hProcess, &status);
-	snprintf(text, sizeof text, "status=%lu", status);
+	sprintf(text, "status=%lu", status);
 	return report(argv[5], text);
 }

@@ -1,11 +1,12 @@
 #!/bin/sh
-# Cross-builds murv.exe for 64-bit (x86_64) or 32-bit (i686) Windows, checks
-# its headers, and runs it under wine, the 32-bit one in a 32-bit Windows:
-# the end-to-end table through pipes and files, answers outside ASCII and
-# quoted ones, then examples/menu.bat under wine's cmd.
+# Cross-builds murv.exe for 64-bit (x86_64), 32-bit (i686) or ARM64
+# (aarch64) Windows, checks its headers, and runs it under wine, the 32-bit
+# one in a 32-bit Windows, the ARM64 one under arm64_wine.sh: the end-to-end
+# table through pipes and files, answers outside ASCII and quoted ones, then
+# examples/menu.bat under wine's cmd.
 # usage: windows_test.sh ARCH SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
-# Exits with 77 (skipped) when mingw-w64 or wine, or for i686 wine's 32-bit
-# half, is missing.
+# Exits with 77 (skipped) when the compiler or wine, or for i686 wine's
+# 32-bit half, is missing.
 set -eu
 arch=$1
 src=$2
@@ -18,13 +19,29 @@ shift 3
 case $arch in
 x86_64) machine=0x8664 version=5.2 wine_arch=win64 packages="g++-mingw-w64-x86-64-posix wine wine64" ;;
 i686) machine=0x14c version=5.1 wine_arch=win32 packages="g++-mingw-w64-i686-posix wine wine32:i386" ;;
+# Windows 10, the first to run ARM64 programs; under the arm64 wine that
+# arm64_wine.sh unpacks.
+aarch64)
+	machine=0xaa64 version=10.0 wine_arch=win64
+	packages="clang lld llvm g++-mingw-w64-x86-64-posix"
+	;;
 *)
 	echo "windows_test: no such architecture: $arch"
 	exit 1
 	;;
 esac
 
-for tool in "$arch-w64-mingw32-g++" "$arch-w64-mingw32-gcc" "$arch-w64-mingw32-objdump" wine wineserver winepath; do
+case $arch in
+aarch64)
+	tools="clang ld.lld llvm-dlltool llvm-nm x86_64-w64-mingw32-g++"
+	if [ -z "${MURV_ARM64_WINE-}" ]; then
+		echo "windows_test: the ARM64 murv.exe runs only under tests/wine/arm64_wine.sh"
+		exit 1
+	fi
+	;;
+*) tools="$arch-w64-mingw32-g++ $arch-w64-mingw32-gcc $arch-w64-mingw32-objdump" ;;
+esac
+for tool in $tools wine wineserver winepath; do
 	if ! command -v "$tool" >/dev/null; then
 		echo "Windows tests skipped: $tool not found (Debian: $packages)"
 		exit 77
@@ -156,7 +173,7 @@ export WINEDEBUG=-all WINEPREFIX="$build/wineprefix" WINEDLLOVERRIDES="mscoree,m
 # A 64-bit prefix made before wine's 32-bit half was installed has no 32-bit
 # kernel32 for the loader that now starts every program, which then starts
 # none: it is made again.
-if [ "$wine_arch" = win64 ] && [ -d "$WINEPREFIX" ] && has_wine32 &&
+if [ "$arch" = x86_64 ] && [ -d "$WINEPREFIX" ] && has_wine32 &&
 	[ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
 	echo "$WINEPREFIX has no 32-bit half: made again"
 	rm -rf "$WINEPREFIX"

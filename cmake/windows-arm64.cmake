@@ -1,0 +1,24 @@
+# What murv.exe for ARM64 adds, from CMakeLists.txt under the toolchain
+# file mingw-w64-aarch64.cmake: clang with lld, which have neither libgcc nor
+# mingw-w64's import libraries for it.
+# clang's own headers, then mingw-w64's and libstdc++'s, and none of the
+# host's.
+target_compile_options(murv PRIVATE -nostdlibinc -nostdinc++)
+target_include_directories(murv SYSTEM PRIVATE ${murv_cxx_headers}
+  ${murv_cxx_headers}/x86_64-w64-mingw32 /usr/x86_64-w64-mingw32/include)
+# kernel32's import library, made from the functions murv.exe calls.
+set(murv_kernel32 ${CMAKE_BINARY_DIR}/libkernel32.a)
+add_custom_command(OUTPUT ${murv_kernel32}
+  COMMAND ${CMAKE_DLLTOOL} -m arm64 -d ${PROJECT_SOURCE_DIR}/cmake/kernel32.def -l ${murv_kernel32}
+  DEPENDS ${PROJECT_SOURCE_DIR}/cmake/kernel32.def
+  VERBATIM)
+add_custom_target(kernel32_import DEPENDS ${murv_kernel32})
+add_dependencies(murv kernel32_import)
+target_link_libraries(murv PRIVATE ${murv_kernel32})
+# libgcc's stack probe, ___chkstk_ms on x86, is __chkstk here.
+target_sources(murv PRIVATE src/chkstk-win32-arm64.cc)
+# No default libraries: user32 and the others are for x86 alone.
+set(CMAKE_CXX_STANDARD_LIBRARIES "")
+# x86's force_align_arg_pointer, on the entries Windows calls, means
+# nothing on ARM64, whose stack is always aligned: clang says so.
+target_compile_options(murv PRIVATE -Wno-unknown-attributes)
