@@ -21,7 +21,6 @@ if(NOT murv_cxx_headers)
   message(FATAL_ERROR "no C++ headers of mingw-w64 (Debian: g++-mingw-w64-x86-64)")
 endif()
 list(GET murv_cxx_headers 0 murv_cxx_headers)
-set(CMAKE_EXE_LINKER_FLAGS_INIT -fuse-ld=lld)
 # Without a C runtime a test program would not link: the compiler checks
 # build a library instead.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)

@@ -851,9 +851,12 @@ def hinted():
 
 
 # What a bare Debian has, of the tools the suites look for: its required
-# packages' commands (dash, coreutils, util-linux, dpkg, libc-bin, bash).
+# packages (dash, coreutils, util-linux, dpkg, apt, libc-bin, bash), and
+# their commands.
+BASE_PACKAGES = {"dash", "coreutils", "util-linux", "dpkg", "apt", "libc-bin", "bash"}
 BASE_TOOLS = {"sh", "bash", "dash", "env", "sleep", "touch", "stty", "tar", "gzip", "setarch",
-              "dpkg-deb", "localedef", "locale", "realpath"}
+              "dpkg-deb", "localedef", "locale", "realpath", "unshare", "mount", "dpkg",
+              "apt-get"}
 # Looked for, and given by no Debian package: murv itself, installed by
 # the package test, and the name that other systems give wine's 32-bit
 # loader (Debian's wine32 has /usr/lib/wine/wine).
@@ -887,7 +890,7 @@ class Tools(unittest.TestCase):
         needs_column = {w for row in re.findall(r"^\|.*\|(.*)\|$", tests, re.M)
                         for span in re.findall(r"`([^`]+)`", row) for w in span.split()}
         hints = hinted()
-        self.assertEqual({p: f for p, f in hints.items() if p not in table}, {},
+        self.assertEqual({p: f for p, f in hints.items() if p not in table | BASE_PACKAGES}, {},
                          "named in a suite's skip, not installed by tests/install-tools.sh")
         # The column's commands to run first are not packages.
         needs_column -= {"dpkg", "--add-architecture", "i386", "apt-get", "update"}

@@ -71,10 +71,19 @@ cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-$arch.c
 cmake --build "$build" --parallel >/dev/null
 
 # Its entry runs no constructors or destructors, as a C runtime's start code
-# would: the lists of them that the linker gathers hold none. (A section's
-# name may stand on a line of its own, its address and size on the next.)
+# would: the lists of them that the linker gathers hold none. (In GNU ld's
+# map a section's name may stand on a line of its own, its address and size
+# on the next; lld's, of the ARM64 build, has a line per input section.)
 awk '
 	/__CTOR_LIST__ = \./ { lists = 1 }
+	/^ *Address +Size +Align +Out +In +Symbol/ { lists = 1; lld = 1 }
+	lld && $NF ~ /:\(\.(ctors|dtors|CRT\$X[CIPT])/ {
+		if ($2 !~ /^0+$/) {
+			print "murv.exe has", $NF ", and no start code runs it"
+			bad = 1
+		}
+		next
+	}
 	$1 ~ /^\.(ctors|dtors|CRT\$X[CIPT])/ {
 		name = $1
 		if (NF == 1)
