@@ -34,9 +34,9 @@ using environment = std::vector<std::string>;
 struct command {
 	std::string name;
 	std::vector<std::string> argv;
-	std::string input; // what standard input holds, from a file
+	std::string input;                   // what standard input holds, from a file
 	std::optional<environment> env = {}; // else the benchmark's own
-	size_t against = 0;		     // the row its ratios are taken against
+	size_t against = 0;                  // the row its ratios are taken against
 };
 
 struct sample {
@@ -167,7 +167,7 @@ double page_faults(const command &c, const std::string &in)
 	for (int i = 0; i < runs; i++) {
 		std::string log = input_file("");
 		std::vector<std::string> args = {"/usr/bin/perf", "stat", "-x,", "-e",
-						 "page-faults", "-o", log, "--"};
+						 "page-faults",   "-o",   log,   "--"};
 		args.insert(args.end(), c.argv.begin(), c.argv.end());
 		probe(args, in, c.env);
 		// The line of the count: the number, its unit, the event's name.
@@ -274,7 +274,8 @@ const char *script = "printf '\\033[%sf' \"$1\"; read -r r; "
 int main(int argc, char **argv)
 {
 	if (argc < 6) {
-		fprintf(stderr, "usage: murv_bench PROBE MURV FLOOR IO_FLOOR LIBC_FLOOR [ROUNDS]\n");
+		fprintf(stderr,
+			"usage: murv_bench PROBE MURV FLOOR IO_FLOOR LIBC_FLOOR [ROUNDS]\n");
 		return 2;
 	}
 	probe_path = argv[1];

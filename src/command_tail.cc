@@ -22,7 +22,8 @@ int split_command_tail(std::string_view tail, std::span<char> storage, std::span
 	char *out = storage.data(), *const last = storage.empty() ? out : &storage.back();
 	int n = 0;
 	// Room for one more byte before the terminator.
-	auto put = [&](char c) __attribute__((always_inline)) {
+	auto put = [&](char c) __attribute__((always_inline))
+	{
 		if (out < last)
 			*out++ = c;
 	};

@@ -1,8 +1,8 @@
 // The Windows console half: standard output and input through the console
 // API, the cursor moved directly where the position is plain.
 
-#include "console.h"
 #include "console-win32.h"
+#include "console.h"
 
 #include <atomic>
 #include <iterator>

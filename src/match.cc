@@ -24,8 +24,8 @@ int match_reply(const char *reply, int length, std::span<const char *const> opti
 			auto r = static_cast<unsigned char>(reply[j]);
 			auto o = static_cast<unsigned char>(option[j]);
 			bool lead = !trail && is_lead(leads, r);
-			if (r != o && (trail || lead || fold_upper(r) != fold_upper(o) ||
-				       is_lead(leads, o)))
+			if (r != o &&
+			    (trail || lead || fold_upper(r) != fold_upper(o) || is_lead(leads, o)))
 				break;
 			trail = lead;
 			j++;

@@ -39,8 +39,8 @@ extern const unsigned char psp_command_tail[]; // a length byte, the text, CR
 	while (length < psp_command_tail[0] && length < tail_room && text[length] != '\r')
 		length++;
 	std::string_view tail(text, length);
-	int argc = 1 + split_command_tail(tail, storage, std::span(argv).subspan(1),
-					      dos_lead_bytes());
+	int argc =
+		1 + split_command_tail(tail, storage, std::span(argv).subspan(1), dos_lead_bytes());
 	dos::exit(static_cast<unsigned char>(murv_main(argc, argv)));
 }
 }

@@ -115,8 +115,8 @@ char *convert_arg(const char *arg, UINT cp, bool answer, char *&out, const char 
 	// code page writes one it lacks, rather than no position at all.
 	constexpr UINT us_ascii = 20127;
 	if (n > 0 && len == 0)
-		len = WideCharToMultiByte(us_ascii, WC_NO_BEST_FIT_CHARS, text, n, at, room, nullptr,
-					  nullptr);
+		len = WideCharToMultiByte(us_ascii, WC_NO_BEST_FIT_CHARS, text, n, at, room,
+					  nullptr, nullptr);
 	at[len] = '\0';
 	out += len + 1;
 	return at;

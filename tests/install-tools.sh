@@ -35,6 +35,7 @@ ci | strace | strace
 ci | valgrind | valgrind
 ci | clang | clang clang++
 ci | libclang-rt-14-dev |
+ci | clang-format | clang-format
 ci | linux-perf | perf
 ci | dpkg-dev | dpkg-architecture dpkg-buildflags
 ci | fish | fish

@@ -117,7 +117,8 @@ TEST(codeset_lead_bytes, table)
 		{{"LC_CTYPE=ja_JP.SJIS", "LC_CTYPE=C", "LANG=C", "LC_ALL=zh_CN.GBK"}, high_half},
 		// Only the whole name counts, and other categories not at all.
 		{{"LC_ALLX=ja_JP.SJIS", "LC_MESSAGES=ja_JP.SJIS", "XLANG=ja_JP.SJIS"}, {}},
-		{{"LANGUAGE=ja_JP.SJIS", "LC_CTYPE", "LC_C=ja_JP.SJIS", "L=ja_JP.SJIS", "L", ""}, {}},
+		{{"LANGUAGE=ja_JP.SJIS", "LC_CTYPE", "LC_C=ja_JP.SJIS", "L=ja_JP.SJIS", "L", ""},
+		 {}},
 		{{"LANG", "LANG=ja_JP.SJIS"}, shift_jis},
 	};
 	for (const auto &c : cases) {

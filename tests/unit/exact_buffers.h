@@ -63,7 +63,8 @@ public:
 	/// pointer.
 	const char *const *environment(std::span<const char *const> strings)
 	{
-		return c_strings_into(room<const char *>(strings.size() + 1, nullptr), strings).data();
+		return c_strings_into(room<const char *>(strings.size() + 1, nullptr), strings)
+			.data();
 	}
 
 private:

@@ -81,7 +81,8 @@ bool same_text(std::string_view a, std::string_view b, unsigned first, unsigned 
 	auto up = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
 	auto lead = [&](unsigned char c) { return c >= first && c <= last; };
 	for (size_t i = 0; i < x.size(); i++) {
-		bool plain = x[i].size() == 1 && y[i].size() == 1 && !lead(x[i][0]) && !lead(y[i][0]);
+		bool plain =
+			x[i].size() == 1 && y[i].size() == 1 && !lead(x[i][0]) && !lead(y[i][0]);
 		if (plain ? up(x[i][0]) != up(y[i][0]) : x[i] != y[i])
 			return false;
 	}

@@ -84,10 +84,19 @@ TEST(match_reply, double_byte_characters_compare_exactly)
 		{shift_jis, "a\x83", {"a\x83\x41"}, 0},
 		// A lead byte against a letter, either way round.
 		{shift_jis, "\x83\x41", {"a\x41"}, 0},
-		{shift_jis, "aA", {"\x83" "A"}, 0},
+		{shift_jis,
+		 "aA",
+		 {"\x83"
+		  "A"},
+		 0},
 		// A letter beside a double-byte character still folds.
 		{shift_jis, "a\x83\x41", {"A\x83\x61", "A\x83\x41"}, 2},
-		{shift_jis, "\x83\x41" "b", {"\x83\x41" "B"}, 1},
+		{shift_jis,
+		 "\x83\x41"
+		 "b",
+		 {"\x83\x41"
+		  "B"},
+		 1},
 		// Nine bytes, the last a lead byte whose trail the limit cut off.
 		{shift_jis, "abcdefgh\x83", {"ABCDEFGH\x83"}, 1},
 		// GBK, Big5 and UHC: leads 81 to FE, trails from 40 (GBK 81 61 and

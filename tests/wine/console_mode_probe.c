@@ -52,7 +52,8 @@ int main(int argc, char **argv)
 		place.Top = (SHORT)t;
 		place.Right = (SHORT)r;
 		place.Bottom = (SHORT)b;
-		if (!SetConsoleScreenBufferSize(out, size) || !SetConsoleWindowInfo(out, TRUE, &place))
+		if (!SetConsoleScreenBufferSize(out, size) ||
+		    !SetConsoleWindowInfo(out, TRUE, &place))
 			return 5;
 	}
 	GetConsoleMode(out, &before);

@@ -17,4 +17,3 @@ void probe_start(void)
 	__getmainargs(&argc, &argv, &env, 0, &startup);
 	exit(main(argc, argv));
 }
-
