@@ -47,8 +47,8 @@ import tempfile
 import time
 import unittest
 
-from harness import (DEADLINE, DOSBOX_CONF, build_probe, file_holding, fixed_address_layout, main,
-                     rest_of, wait_for)
+from harness import (DEADLINE, DOSBOX_CONF, NOT_FOR_THIS_BUILD, build_probe, file_holding,
+                     fixed_address_layout, main, rest_of, wait_for)
 import terminal_test
 from terminal_test import PaneCase, pane_reads_keys_one_by_one, state, tmux
 
@@ -758,6 +758,10 @@ def release_section():
 
 def in_git():
     """Why the page's history cannot be read here, or None."""
+    # A source archive has its own tree and no history, even unpacked in a
+    # checkout.
+    if not os.path.exists(os.path.join(SOURCE, ".git")):
+        return NOT_FOR_THIS_BUILD + "a source archive keeps no history of the page"
     if shutil.which("git") is None:
         return "git not found"
     git = ["git", "-C", SOURCE]
