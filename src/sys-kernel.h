@@ -16,16 +16,9 @@ struct pollfd {
 constexpr short pollin = 1, pollout = 4;
 constexpr long seek_cur = 1;
 
-#if defined(__x86_64__)
-enum number : long {
-	nr_read = 0,
-	nr_poll = 7,
-	nr_lseek = 8,
-	nr_rt_sigprocmask = 14,
-	nr_ioctl = 16,
-	nr_writev = 20,
-	nr_exit_group = 231,
-};
+#if defined(__x86_64__) || defined(__aarch64__) || (defined(__riscv) && __riscv_xlen == 64)
+// x86_64 and the generic table of arm64 and riscv64 agree on these; others
+// (mips, powerpc, sparc, alpha) differ in some, and would bring their own.
 
 // Errors come back as -errno.
 constexpr long eintr = 4, eagain = 11;
@@ -40,6 +33,18 @@ constexpr unsigned int icanon = 2;
 struct termios {
 	unsigned int iflag, oflag, cflag, lflag;
 	unsigned char line, cc[19];
+};
+#endif
+
+#if defined(__x86_64__)
+enum number : long {
+	nr_read = 0,
+	nr_poll = 7,
+	nr_lseek = 8,
+	nr_rt_sigprocmask = 14,
+	nr_ioctl = 16,
+	nr_writev = 20,
+	nr_exit_group = 231,
 };
 
 inline long call(long n, long a = 0, long b = 0, long c = 0, long d = 0, long e = 0)
@@ -59,7 +64,7 @@ inline long poll(pollfd *p)
 	return call(nr_poll, reinterpret_cast<long>(p), 1, -1);
 }
 #elif defined(__aarch64__) || (defined(__riscv) && __riscv_xlen == 64)
-// The generic numbers, constants and layouts, which both use.
+// The generic numbers, which both use.
 enum number : long {
 	nr_ioctl = 29,
 	nr_lseek = 62,
@@ -68,21 +73,6 @@ enum number : long {
 	nr_ppoll = 73,
 	nr_exit_group = 94,
 	nr_rt_sigprocmask = 135,
-};
-
-// Errors come back as -errno.
-constexpr long eintr = 4, eagain = 11;
-// A signal set is a word, signal n its bit n - 1.
-using sigset = unsigned long;
-constexpr int sigpipe = 13, sigxfsz = 25;
-constexpr long sig_block = 0;
-constexpr long tcgets = 0x5401;
-constexpr unsigned int icanon = 2;
-
-// The kernel's termios; only the local modes are looked at.
-struct termios {
-	unsigned int iflag, oflag, cflag, lflag;
-	unsigned char line, cc[19];
 };
 
 #if defined(__aarch64__)
