@@ -22,7 +22,7 @@ import unittest
 
 from harness import (DEADLINE, NOT_FOR_THIS_BUILD, blocked_in, fault_injection_missing, file_holding,
                      injected, main, pipe_holding, process_state, rest_of, run_watched,
-                     still_for, traced, wait_blocked_in, wait_cpu_seconds, wait_for)
+                     still_for, traced, wait_blocked_in, wait_for)
 
 MURV = sys.argv[1:]
 ESC = b"\x1b[5;1f"
@@ -145,15 +145,15 @@ def start(args, stdin, stdout=subprocess.DEVNULL):
 
 
 def finish(test, p):
-    """Waits for `p`, with a deadline that kills it, and gives its status and
-    CPU time; it must have written nothing to standard error."""
+    """Waits for `p`, with a deadline that kills it, and gives its status;
+    it must have written nothing to standard error."""
     timer = threading.Timer(DEADLINE, p.kill)
     timer.start()
-    status, cpu = wait_cpu_seconds(p)
+    status = p.wait()
     timer.cancel()
     test.assertEqual(p.stderr.read(), b"")
     p.stderr.close()
-    return status, cpu
+    return status
 
 
 def position(length):
@@ -193,7 +193,7 @@ class ShortWrites(unittest.TestCase):
                     out.append(chunk)
                 os.close(r)
                 self.assertEqual(b"".join(out), b"w" * waiting + b"\x1b[" + pos + b"f")
-                self.assertEqual(finish(self, p)[0], 2)
+                self.assertEqual(finish(self, p), 2)
 
     # (arguments, where the first write is cut, from the end where
     # negative): strace has that write report so many bytes taken without
@@ -243,7 +243,7 @@ class NonBlockingOutput(unittest.TestCase):
                 break
             out.append(chunk)
         os.close(r)
-        return b"".join(out), finish(self, p)[0]
+        return b"".join(out), finish(self, p)
 
     def test_slow_reader_gets_every_byte(self):
         out, status = self.run_to(True, None)
@@ -307,7 +307,7 @@ class SignalLeftByAFailedWrite(unittest.TestCase):
                 self.assertTrue(wait_for(lambda: process_state(p.pid) == "Z" or
                                          blocked_in(p.pid, "wait_woken", "n_tty_read")))
                 os.write(master, b"n\n")
-                self.assertEqual(finish(self, p)[0], 2)
+                self.assertEqual(finish(self, p), 2)
                 os.close(master)
 
 
@@ -334,7 +334,7 @@ class NonBlockingInput(unittest.TestCase):
 
         writer = threading.Thread(target=answer_later)
         writer.start()
-        status = finish(self, p)[0]
+        status = finish(self, p)
         writer.join()
         return status, still[0]
 
@@ -372,7 +372,7 @@ class KeysTerminalWithNoMinimum(unittest.TestCase):
             os.close(master)  # the terminal goes away
         else:
             os.write(master, typed)
-        status = finish(self, p)[0]
+        status = finish(self, p)
         if typed is not None:
             os.close(master)
         return status

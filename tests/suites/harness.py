@@ -304,13 +304,6 @@ def end_sessions(sessions):
     wait_for(lambda: not living_in(sessions))
 
 
-def wait_cpu_seconds(p):
-    """Waits for the Popen `p` and gives its status and the CPU time it used."""
-    _, status, usage = os.wait4(p.pid, 0)
-    p.returncode = os.waitstatus_to_exitcode(status)
-    return p.returncode, usage.ru_utime + usage.ru_stime
-
-
 # Faults made on purpose: strace makes one of murv's system calls fail, or
 # take less than it was given, as a signal or a busy descriptor would, so
 # that the paths no real situation reaches on demand can be run.
