@@ -189,14 +189,18 @@ ROFF_ESCAPES = {"\\e": "\\", "\\&": "", "\\(dq": '"', "\\(aq": "'", "\\-": "-",
                 "\\('e": "\u00e9", "\\('E": "\u00c9"}
 
 
-def readme():
-    with open(os.path.join(SOURCE, "README.md")) as f:
+def read_source(path):
+    """The text of the file at `path` in the source tree."""
+    with open(os.path.join(SOURCE, path)) as f:
         return f.read()
+
+
+def readme():
+    return read_source("README.md")
 
 
 def guide():
-    with open(os.path.join(SOURCE, "HACKING.md")) as f:
-        return f.read()
+    return read_source("HACKING.md")
 
 
 def readme_snippets(text=None):
@@ -634,14 +638,13 @@ def man_text():
     """The man page's text, roughly: without its comments, macro names and
     escapes, its name where `Nm` stands."""
     lines = []
-    with open(os.path.join(SOURCE, "src", "murv.1")) as f:
-        for line in f.read().splitlines():
-            if line.startswith('.\\"'):
-                continue
-            if line.startswith("."):
-                line = " ".join("murv" if w == "Nm" else w for w in line[1:].split()
-                                if w == "Nm" or not re.fullmatch(r"[A-Z][a-z]", w))
-            lines.append(re.sub(r"\\(\(..|.)", " ", line))
+    for line in read_source("src/murv.1").splitlines():
+        if line.startswith('.\\"'):
+            continue
+        if line.startswith("."):
+            line = " ".join("murv" if w == "Nm" else w for w in line[1:].split()
+                            if w == "Nm" or not re.fullmatch(r"[A-Z][a-z]", w))
+        lines.append(re.sub(r"\\(\(..|.)", " ", line))
     return "\n".join(lines)
 
 
@@ -745,11 +748,6 @@ def files_naming(days):
                     yield os.path.relpath(path, SOURCE)
 
 
-def read_source(path):
-    with open(os.path.join(SOURCE, path)) as f:
-        return f.read()
-
-
 def release_section():
     text = guide()
     at = text.index("## Making a release")
@@ -776,17 +774,16 @@ def in_git():
 def install_table():
     """(group, package, the commands of it that the suites look for) of
     each row of tests/install-tools.sh's table."""
-    with open(os.path.join(SOURCE, "tests", "install-tools.sh")) as f:
-        text = f.read()
-    body = re.search(r"<<'END'\n(.*?)^END$", text, re.M | re.S).group(1)
+    body = re.search(r"<<'END'\n(.*?)^END$", read_source("tests/install-tools.sh"),
+                     re.M | re.S).group(1)
     return [(g.strip(), p.strip(), c.split()) for g, p, c in
             (line.split("|") for line in body.splitlines())]
 
 
 def cross_triples():
     """GNU's triple of each cross build of the suites."""
-    with open(os.path.join(SOURCE, "tests", "CMakeLists.txt")) as f:
-        return re.findall(r'^\s*"([\w.-]+)\|\w+\|\w+\|', f.read(), re.M)
+    return re.findall(r'^\s*"([\w.-]+)\|\w+\|\w+\|', read_source("tests/CMakeLists.txt"),
+                      re.M)
 
 
 def expanded(word):
