@@ -1,5 +1,5 @@
 # murv.com and the DOS test helpers, from CMakeLists.txt under the
-# dos-i386 toolchain; `make dos-package` builds the FreeDOS zip.
+# dos-i386 toolchain; packaging/dos.cmake makes the FreeDOS zip of it.
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 
@@ -10,12 +10,15 @@ set(murv_dos_start src/start-dos.cc src/command_tail.cc src/freestanding.cc)
 # byte: no stack realignment, arguments in registers (start_c, which the
 # start code jumps to, takes none), and the whole program optimised as one
 # unit for size, in one partition.
-# The frame pointer stays: an address off EBP needs no SIB byte, one off
-# ESP does, and that pays for the pushes. gcc 12's extra CSE and register
-# passes (-fexpensive-optimizations) make this code 64 bytes longer. The
-# frame sizes go to check-com.cmake. The C library's stand-ins stay
-# out of the one unit (CMakeLists.txt compiles them without -flto), or the
-# calls that the compiler emits late would find them gone.
+# The frame pointer stays, though it costs: an address off EBP needs no
+# SIB byte where one off ESP does, but that does not quite pay for the
+# pushes. With gcc 12, -fomit-frame-pointer makes murv.com 8 bytes shorter
+# (2,204 against 2,212) and its deepest stack 24 bytes shallower; it is
+# left for a change that may alter murv.com's bytes. gcc 12's extra CSE
+# and register passes (-fexpensive-optimizations) make it 56 bytes longer
+# (2,268). The frame sizes go to check-com.cmake. The C library's
+# stand-ins stay out of the one unit (CMakeLists.txt compiles them without
+# -flto), or the calls that the compiler emits late would find them gone.
 check_cxx_compiler_flag(-Oz murv_have_oz)
 if(murv_have_oz)
   set(murv_dos_optimize -Oz)
@@ -79,41 +82,3 @@ foreach(helper cursor screen stuff ${murv_dos_exec_helpers})
 endforeach()
 add_custom_target(dos_helpers DEPENDS cursor.elf screen.elf stuff.elf tail.elf twice.elf
   dbcs.elf)
-
-# `make dos-package`: build-dos/murv.zip in the layout of a FreeDOS
-# package, with 8.3 names and DOS line ends. The example batch file goes
-# with the documentation in DOC/MURV, where FreeDOS keeps a package's
-# documents and samples; BIN is for the programs that go on the PATH.
-set(murv_zip_root ${CMAKE_BINARY_DIR}/zip)
-# The LSM file with the version filled in, less the comment lines above
-# Begin3, which an LSM file must start with.
-file(STRINGS packaging/murv.lsm.in murv_lsm REGEX "^[^#]")
-list(JOIN murv_lsm "\n" murv_lsm)
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/murv.lsm CONTENT "${murv_lsm}\n" @ONLY)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS packaging/murv.lsm.in)
-find_program(MANDOC_COMMAND mandoc)
-find_program(ZIP_COMMAND zip)
-set(murv_text ${PROJECT_SOURCE_DIR}/packaging/dos-text.cmake)
-add_custom_command(OUTPUT murv.zip
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${murv_zip_root}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${murv_zip_root}/APPINFO ${murv_zip_root}/BIN
-    ${murv_zip_root}/DOC/MURV
-  COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_BINARY_DIR}/murv.lsm
-    -DOUT=${murv_zip_root}/APPINFO/MURV.LSM -P ${murv_text}
-  COMMAND ${CMAKE_COMMAND} -E copy murv.com ${murv_zip_root}/BIN/MURV.COM
-  COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/LICENSE
-    -DOUT=${murv_zip_root}/DOC/MURV/LICENSE.TXT -P ${murv_text}
-  COMMAND ${CMAKE_COMMAND} -DMANDOC=${MANDOC_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/src/murv.1
-    -DOUT=${murv_zip_root}/DOC/MURV/MURV.TXT -P ${murv_text}
-  COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/examples/menu.bat
-    -DOUT=${murv_zip_root}/DOC/MURV/MENU.BAT -P ${murv_text}
-  COMMAND ${CMAKE_COMMAND} -DZIP=${ZIP_COMMAND} -DOUT=${CMAKE_BINARY_DIR}/murv.zip
-    -DDIR=${murv_zip_root} -DEPOCH_FILE=${murv_epoch_file}
-    "-DFILES=APPINFO/MURV.LSM;BIN/MURV.COM;DOC/MURV/LICENSE.TXT;DOC/MURV/MURV.TXT;DOC/MURV/MENU.BAT"
-    -DPROGRAMS=BIN/MURV.COM -P ${PROJECT_SOURCE_DIR}/packaging/zip.cmake
-  DEPENDS murv.elf ${CMAKE_BINARY_DIR}/murv.lsm ${PROJECT_SOURCE_DIR}/LICENSE
-    ${PROJECT_SOURCE_DIR}/src/murv.1 ${PROJECT_SOURCE_DIR}/examples/menu.bat ${murv_text}
-    ${PROJECT_SOURCE_DIR}/packaging/zip.cmake ${murv_epoch_file}
-  VERBATIM)
-add_custom_target(dos_package DEPENDS murv.zip)
-add_dependencies(dos_package source_date)

@@ -4,7 +4,6 @@
 # built, the manual as text (MURV.TXT), the licence (LICENSE.TXT) and the
 # example menu.bat, all at the top, the text files with CR LF line ends.
 # Needs mandoc and zip.
-set(murv_zip_root ${CMAKE_BINARY_DIR}/zip)
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
   set(murv_zip ${CMAKE_BINARY_DIR}/murv-${PROJECT_VERSION}-win-arm64.zip)
 elseif(CMAKE_SIZEOF_VOID_P EQUAL 4)
@@ -12,26 +11,9 @@ elseif(CMAKE_SIZEOF_VOID_P EQUAL 4)
 else()
   set(murv_zip ${CMAKE_BINARY_DIR}/murv-${PROJECT_VERSION}-win64.zip)
 endif()
-find_program(MANDOC_COMMAND mandoc)
-find_program(ZIP_COMMAND zip)
-set(murv_text ${PROJECT_SOURCE_DIR}/packaging/dos-text.cmake)
-add_custom_command(OUTPUT ${murv_zip}
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${murv_zip_root} ${murv_zip}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${murv_zip_root}
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:murv> ${murv_zip_root}/murv.exe
-  COMMAND ${CMAKE_COMMAND} -DMANDOC=${MANDOC_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/src/murv.1
-    -DOUT=${murv_zip_root}/MURV.TXT -P ${murv_text}
-  COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/LICENSE -DOUT=${murv_zip_root}/LICENSE.TXT
-    -P ${murv_text}
-  COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/examples/menu.bat
-    -DOUT=${murv_zip_root}/menu.bat -P ${murv_text}
-  COMMAND ${CMAKE_COMMAND} -DZIP=${ZIP_COMMAND} -DOUT=${murv_zip} -DDIR=${murv_zip_root}
-    -DEPOCH_FILE=${murv_epoch_file} "-DFILES=murv.exe;MURV.TXT;LICENSE.TXT;menu.bat"
-    -DPROGRAMS=murv.exe
-    -P ${PROJECT_SOURCE_DIR}/packaging/zip.cmake
-  DEPENDS murv ${PROJECT_SOURCE_DIR}/src/murv.1 ${PROJECT_SOURCE_DIR}/LICENSE
-    ${PROJECT_SOURCE_DIR}/examples/menu.bat ${murv_text} ${PROJECT_SOURCE_DIR}/packaging/zip.cmake
-    ${murv_epoch_file}
-  VERBATIM)
-add_custom_target(windows_package DEPENDS ${murv_zip})
-add_dependencies(windows_package source_date)
+include(${CMAKE_CURRENT_LIST_DIR}/zip-package.cmake)
+murv_zip_package(windows_package ${murv_zip} DEPENDS murv FILES
+  "murv.exe|program|$<TARGET_FILE:murv>"
+  "MURV.TXT|manual|${PROJECT_SOURCE_DIR}/src/murv.1"
+  "LICENSE.TXT|text|${PROJECT_SOURCE_DIR}/LICENSE"
+  "menu.bat|text|${PROJECT_SOURCE_DIR}/examples/menu.bat")
