@@ -6,7 +6,8 @@
 # python3), then `make demo` with ended input and `make test`, each timed.
 # The minimal run checks, too, that the closing list names the suites
 # skipped for want of them. Needs root and debootstrap. Its mounts are in a
-# mount namespace of its own, and go with its processes when it ends.
+# mount namespace of its own, and go with it; the root goes at the end,
+# and the logs stay in WORK_DIR.
 # usage: bare_debian.sh full|minimal SOURCE_DIR WORK_DIR
 set -euo pipefail
 kind=$1
@@ -26,6 +27,10 @@ fail() {
 	echo "bare_debian $kind: $*"
 	exit 1
 }
+
+for tool in debootstrap git; do
+	command -v "$tool" >/dev/null || fail "$tool not found (Debian: debootstrap git)"
+done
 
 try_it=$(sed -n '/^## Try it/,/^## /p' "$src/README.md")
 release=$(printf '%s\n' "$try_it" | sed -n 's/^On Debian [0-9]* (\([a-z]*\)),.*/\1/p')
@@ -81,12 +86,21 @@ end() {
 	for mount in dev/shm dev/ptmx dev/pts proc; do
 		umount -l "$root/$mount" 2>/dev/null || true
 	done
+	rm -rf --one-file-system "$root"
 	exit "$status"
 }
 trap end EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
+# step NAME: a new step, and the time of the last one.
 start=$SECONDS
+times=
 step() {
+	[ -z "${name-}" ] || times="$times${times:+, }$name $((SECONDS - at)) s"
+	name=$1
+	at=$SECONDS
 	echo "== $1, $((SECONDS - start)) s from the start"
 }
 rm -rf --one-file-system "$work"
@@ -125,4 +139,6 @@ if [ "$kind" = minimal ]; then
 		grep -q "^ *$said" "$work/test.log" || fail "make test's closing list has no: $said"
 	done
 fi
-step "passed"
+step passed
+echo "bare_debian $kind: passed in $((SECONDS - start)) s: $times"
+echo "make test's last line: $(tail -n 1 "$work/test.log")"
