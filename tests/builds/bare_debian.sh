@@ -53,24 +53,29 @@ fi
 # packages of the release.
 mirror=$(
 	{
-		sed -e 's/\[[^]]*\]//' /etc/apt/sources.list 2>/dev/null |
-			awk -v r="$release" '$1 == "deb" && $3 == r { print $2 }'
+		if [ -f /etc/apt/sources.list ]; then
+			sed -e 's/\[[^]]*\]//' /etc/apt/sources.list |
+				awk -v r="$release" '$1 == "deb" && $3 == r { print $2 }'
+		fi
 		for f in /etc/apt/sources.list.d/*.sources; do
-			[ -f "$f" ] && awk -v r="$release" 'BEGIN { RS = "" }
-				{
-					types = uris = suites = ""
-					n = split($0, field, "\n")
-					for (i = 1; i <= n; i++) {
-						if (field[i] ~ /^Types:/) types = " " substr(field[i], 7) " "
-						if (field[i] ~ /^URIs:/) uris = substr(field[i], 6)
-						if (field[i] ~ /^Suites:/) suites = " " substr(field[i], 8) " "
-						if (field[i] ~ /^Enabled: *no/) types = ""
-					}
-					split(uris, uri, " ")
-					if (types ~ / deb / && suites ~ " " r " ") print uri[1]
-				}' "$f"
+			if [ -f "$f" ]; then
+				awk -v r="$release" 'BEGIN { RS = "" }
+					{
+						types = uris = suites = ""
+						enabled = 1
+						n = split($0, field, "\n")
+						for (i = 1; i <= n; i++) {
+							if (field[i] ~ /^Types:/) types = " " substr(field[i], 7) " "
+							if (field[i] ~ /^URIs:/) uris = substr(field[i], 6)
+							if (field[i] ~ /^Suites:/) suites = " " substr(field[i], 8) " "
+							if (field[i] ~ /^Enabled: *no/) enabled = 0
+						}
+						split(uris, uri, " ")
+						if (enabled && types ~ / deb / && suites ~ " " r " ") print uri[1]
+					}' "$f"
+			fi
 		done
-	} | head -n 1
+	} | sed -n 1p
 )
 [ -n "$mirror" ] || fail "no deb source for $release in the host's apt sources"
 echo "Debian $release from $mirror; the install line: $line"
