@@ -40,15 +40,17 @@ all:
 	$(call configure,$(BUILD))
 	cmake --build $(BUILD) --parallel
 
-# The suites run side by side; then the skipped ones, each with its reason
-# (ctest shows no output of a skipped test). MAKEFLAGS, which holds this
-# make's command-line variables too, is not the suites' to inherit.
+# The suites run side by side; then how many failed, and the skipped ones,
+# each with its reason (ctest shows no output of a skipped test). MAKEFLAGS,
+# which holds this make's command-line variables too, is not the suites' to
+# inherit.
 test: all
 	@echo "ctest --test-dir $(BUILD) --output-on-failure --parallel $(JOBS)"
 	@status=0; env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL \
 		ctest --test-dir $(BUILD) --output-on-failure --parallel $(JOBS) \
-		--output-junit junit.xml || status=$$?; \
-	cmake -DJUNIT=$(BUILD)/junit.xml -P tests/skipped.cmake; exit $$status
+		--output-junit junit.xml --output-log $(BUILD)/ctest.log || status=$$?; \
+	cmake -DJUNIT=$(BUILD)/junit.xml -DLOG=$(BUILD)/ctest.log -P tests/skipped.cmake; \
+	exit $$status
 
 # Runs the menu; its status, 1 when it gave up, is news, not a failed build.
 demo: all

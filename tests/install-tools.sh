@@ -3,8 +3,8 @@
 # are missing: GROUP readme, what the README's install line names (the
 # build, the suites every build runs, git, the locale sources, man and
 # sudo); ci, what the other jobs of .ci/run add (the shells of the docs
-# suite, strace, valgrind, clang); platforms, the other platforms' builds
-# and packages. With no GROUP, all three: every tool of the full suite.
+# suite, strace, valgrind, clang, debootstrap); platforms, the other
+# platforms' builds and packages. With no GROUP, all three: every tool of the full suite.
 # With --missing, prints the missing packages and installs nothing.
 # usage: install-tools.sh [--missing] [GROUP...]
 set -eu
@@ -32,6 +32,7 @@ readme | locales |
 readme | man-db | man
 readme | sudo | sudo
 ci | strace | strace
+ci | debootstrap | debootstrap
 ci | valgrind | valgrind
 ci | clang | clang clang++
 ci | libclang-rt-14-dev |
@@ -94,13 +95,19 @@ if [ -n "$list" ]; then
 fi
 [ -n "$need" ] || exit 0
 # wine32 is i386's: dpkg takes that architecture before the lists are
-# fetched.
+# fetched. What is added is told first.
 case " $need " in
 *" wine32:i386 "*)
-	dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+	dpkg --print-foreign-architectures | grep -qx i386 || {
+		echo "install-tools.sh: adding the architecture i386 to dpkg, for wine32:i386"
+		dpkg --add-architecture i386
+	}
 	;;
 esac
 apt-get update
+echo "install-tools.sh: installing$need; apt's estimate:"
+# shellcheck disable=SC2086
+apt-get install --print-uris $need | grep -E '^(Need to get|After this operation)' | sed 's/^/    /'
 # No question, no fsync per file, and no rebuild of the man page index
 # (man -w needs none): both cost time and nothing here.
 echo 'man-db man-db/auto-update boolean false' | debconf-set-selections

@@ -1,10 +1,12 @@
-# After a test run (`make test`), names each suite that skipped, with what
-# it printed, which says why (ctest itself shows no output of a skipped
+# After a test run (`make test`), first how many suites failed, timed out
+# or could not start; then names each suite that skipped, with what it
+# printed, which says why (ctest itself shows no output of a skipped
 # test); then the cases that suites which ran skipped inside them, each
 # named on a line "skipped case:<tab>NAME<tab>REASON" of the suite's
 # output; and last, how much was skipped in all. Reads the run's JUnit
-# report and nothing else.
-# usage: cmake -DJUNIT=FILE -P skipped.cmake
+# report, and ctest's log (--output-log) for which failures were timeouts,
+# which the report does not tell.
+# usage: cmake -DJUNIT=FILE [-DLOG=FILE] -P skipped.cmake
 if(NOT EXISTS "${JUNIT}")
   return()
 endif()
@@ -28,8 +30,26 @@ function(text out in)
   set(${out} "${in}" PARENT_SCOPE)
 endfunction()
 
+# The suites that ctest's closing list of failures calls timed out.
+set(timed_out "")
+if(LOG AND EXISTS "${LOG}")
+  file(READ "${LOG}" log)
+  string(FIND "${log}" "The following tests FAILED:" at REVERSE)
+  if(NOT at EQUAL -1)
+    string(SUBSTRING "${log}" ${at} -1 log)
+    string(REGEX MATCHALL "\n[\t ]*[0-9]+ - [^\n]* \\(Timeout\\)" lines "${log}")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^\n[\t ]*[0-9]+ - (.*) \\(Timeout\\)$" "\\1" line "${line}")
+      list(APPEND timed_out "${line}")
+    endforeach()
+  endif()
+endif()
+
 set(report "")
 set(inside "")
+set(failed "")
+set(failed_suites 0)
+set(timed_out_suites 0)
 set(suites 0)
 set(skipped_suites 0)
 set(skipped_cases 0)
@@ -43,6 +63,29 @@ foreach(case IN LISTS cases)
   set(out "")
   if(case MATCHES "<system-out>([^<]*)</system-out>")
     set(out "${CMAKE_MATCH_1}")
+  endif()
+  # A suite that ctest could not start (no program, a fixture that
+  # failed) is reported as skipped, and is a failure all the same.
+  set(not_run "")
+  if(case MATCHES "<skipped message=\"([^\"]*)\"")
+    set(not_run "${CMAKE_MATCH_1}")
+    if(not_run MATCHES "^(SKIP_RETURN_CODE=|SKIP_REGULAR_EXPRESSION_MATCHED)")
+      set(not_run "")
+    endif()
+    text(not_run "${not_run}")
+  endif()
+  if(case MATCHES "status=\"fail\"" OR not_run)
+    math(EXPR failed_suites "${failed_suites} + 1")
+    list(FIND timed_out "${name}" i)
+    if(not_run)
+      list(APPEND failed "${name} (not run: ${not_run})")
+    elseif(i EQUAL -1)
+      list(APPEND failed "${name}")
+    else()
+      math(EXPR timed_out_suites "${timed_out_suites} + 1")
+      list(APPEND failed "${name} (timed out)")
+    endif()
+    continue()
   endif()
   if(case MATCHES "<skipped")
     math(EXPR skipped_suites "${skipped_suites} + 1")
@@ -87,6 +130,11 @@ foreach(case IN LISTS cases)
     math(EXPR i "${i} + 1")
   endforeach()
 endforeach()
+if(failed)
+  list(JOIN failed ", " failed)
+  message("FAILED: ${failed_suites} of ${suites} suites, ${timed_out_suites} of them timed out: "
+    "${failed}. This run did not pass.\n")
+endif()
 if(report)
   message("Skipped, each with what it said:\n${report}")
 endif()
@@ -97,6 +145,8 @@ if(skipped_suites OR skipped_cases)
   message("Skipped in all: ${skipped_suites} of ${suites} suites, and ${skipped_cases} cases "
     "inside suites that ran (in ${suites_with_cases} of them): this run is not the whole "
     "test suite.")
+elseif(failed_suites)
+  message("Nothing skipped, and ${failed_suites} of ${suites} suites failed.")
 else()
   message("Nothing skipped: all ${suites} suites ran every case that applies to their build.")
 endif()

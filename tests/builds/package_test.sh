@@ -53,6 +53,12 @@ need() {
 	done
 }
 
+# The tools of the times suite, which the archive suite runs too.
+need_times_tools() {
+	why="Debian: git g++-mingw-w64-x86-64-posix mandoc zip dpkg-dev python3"
+	need git x86_64-w64-mingw32-g++ mandoc zip cpack dpkg-deb python3
+}
+
 # no_build_id FILE NAME: fails when the ELF file, called NAME in the
 # message, has a build ID, which other debugging information would change.
 no_build_id() {
@@ -212,8 +218,7 @@ END
 times)
 	src=$1
 	work=$(realpath -m "$2")
-	why="Debian: git g++-mingw-w64-x86-64-posix mandoc zip dpkg-dev"
-	need git x86_64-w64-mingw32-g++ mandoc zip cpack dpkg-deb python3
+	need_times_tools
 	unset MAKEFLAGS MFLAGS MAKELEVEL SOURCE_DATE_EPOCH
 	rm -rf "$work"
 	# A checkout by its own .git, as the build tells one (an archive
@@ -286,6 +291,7 @@ archive)
 	work=$(realpath -m "$2")
 	why="Debian: git"
 	need git tar gzip
+	need_times_tools
 	unset MAKEFLAGS MFLAGS MAKELEVEL SOURCE_DATE_EPOCH
 	[ -e "$src/.git" ] || {
 		echo "archive package tests skipped: $src is no git checkout to make an archive of" \

@@ -348,15 +348,12 @@ def wine_missing():
     return None
 
 
-WINE_MISSING = wine_missing()
-
-
 def setUpModule():
     # One wineserver for every run, and wine's own helper programs started
     # once with nowhere to write: started by a run, they would hold its
     # output open after it ends. A server already running is used as it is;
     # one started here is stopped even when what follows fails.
-    if WINE_MISSING:
+    if wine_missing():
         return
     fixed_address_layout()
     quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -375,8 +372,9 @@ def stop_wineserver():
 def wine_or_skip(case):
     """The environment for wine with the windows suite's prefix; skips
     `case` when wine or murv.exe is missing."""
-    if WINE_MISSING:
-        case.skipTest("batch files not run: " + WINE_MISSING)
+    missing = wine_missing()
+    if missing:
+        case.skipTest("batch files not run: " + missing)
     return WINE_ENV
 
 
