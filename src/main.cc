@@ -68,13 +68,13 @@ int murv_main(int argc, char **argv, char **envp)
 		return 0;
 
 	// 4 to 7. The answer the reply names is the status.
-	return read_answer({argv + 2, static_cast<size_t>(argc - 2)}, envp);
+	return reply_status({argv + 2, static_cast<size_t>(argc - 2)}, envp);
 }
 
-int read_answer(std::span<const char *const> answers, const char *const *environment)
+int reply_status(std::span<const char *const> answers, const char *const *environment)
 {
 	// 4. Read one line, consuming nothing past it.
-	char reply[reply_limit];
+	char reply[reply_line_size];
 	int taken = read_reply(reply);
 
 	// 5. Nothing taken: no answer.
@@ -84,7 +84,7 @@ int read_answer(std::span<const char *const> answers, const char *const *environ
 	// 6. Drop the last byte of the text before any NUL.
 	int length = static_cast<int>(std::strlen(reply)) - 1;
 
-	// 7. The matched option's position is the status, compared in the code
+	// 7. The matched answer's position is the status, compared in the code
 	// page the reply was typed in; its lead bytes matter only to a reply
 	// with a byte above ASCII, and are looked up only for one.
 	lead_bytes leads = console_lead_bytes(environment, needs_lead_bytes(reply, length));

@@ -60,20 +60,20 @@ private:
 	bool ended_ = false;
 	// As much of a line as the reader takes: ten bytes of text and the byte
 	// after a CR among them, to tell a CR LF from a lone CR.
-	char buf_[reply_limit];
+	char buf_[reply_line_size];
 };
 
 } // namespace
 
 // Flattened: the reader and the source inline into one loop, with no
 // virtual call left, which matters most to murv.com's size.
-[[gnu::flatten]] int read_reply(char (&reply)[reply_limit])
+[[gnu::flatten]] int read_reply(char (&reply)[reply_line_size])
 {
 	input_kind kind = console_input_kind();
 	stdin_source input(kind);
 	text_reader reader(input);
 	int taken = read_line(reader, reply);
-	bool cut_short = taken == reply_limit - 1 && reply[taken - 1] != '\n';
+	bool cut_short = taken == reply_line_size - 1 && reply[taken - 1] != '\n';
 	if (kind == input_kind::keys && cut_short) {
 		// The rest of a line typed key by key would otherwise reach the
 		// shell as a command, or the next call as its answer.
