@@ -3,43 +3,31 @@
 
 #include "main.h"
 
-#include <algorithm>
-#include <array>
 #include <cstring>
-#include <iterator>
 #include <string_view>
 
 #include "console.h"
 #include "match.h"
 #include "reply.h"
 
-constexpr std::string_view usage_text =
-	"Usage: \n"
-	"murv row;col str1 str2 str3 ... \n"
-	"where  row;col - the cursor position.\n"
-	"Entering of strn gives errorlevel n, in any other case - errorlevel 0.\n";
-
 namespace {
 
-// The usage text's lines without their line ends, split at compile time.
-constexpr auto usage_lines = [] {
-	std::array<std::string_view, std::ranges::count(usage_text, '\n')> lines;
-	std::string_view rest = usage_text;
-	for (std::string_view &line : lines) {
-		line = rest.substr(0, rest.find('\n'));
-		rest.remove_prefix(line.size() + 1);
-	}
-	return lines;
-}();
-
-// The usage text with the platform's line ends, in one write.
+// The usage text, each line followed by the platform's line end, in one
+// write.
 void write_usage()
 {
 	const std::string_view &end = console_line_end;
-	const std::string_view pieces[] = {usage_lines[0], end, usage_lines[1], end,
-					   usage_lines[2], end, usage_lines[3], end};
-	static_assert(std::size(pieces) == 2 * usage_lines.size());
-	console_write(pieces);
+	const std::string_view usage_text[] = {
+		"Usage: ",
+		end,
+		"murv row;col str1 str2 str3 ... ",
+		end,
+		"where  row;col - the cursor position.",
+		end,
+		"Entering of strn gives errorlevel n, in any other case - errorlevel 0.",
+		end,
+	};
+	console_write(usage_text);
 }
 
 } // namespace
