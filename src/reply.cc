@@ -28,11 +28,11 @@ namespace {
 // Standard input for the reader. A typed line comes in one read, so that the
 // rest of an over-long line goes with it while lines typed ahead stay queued;
 // anything else comes byte by byte, so that nothing past the reply is taken.
-class stdin_source final : public byte_source {
+class stdin_source {
 public:
 	explicit stdin_source(input_kind kind) : kind_(kind) {}
 
-	int next() override
+	int next()
 	{
 		if (pos_ == len_) {
 			if (ended_)
@@ -65,9 +65,7 @@ private:
 
 } // namespace
 
-// Flattened: the reader and the source inline into one loop, with no
-// virtual call left, which matters most to murv.com's size.
-[[gnu::flatten]] int read_reply(char (&reply)[reply_line_size])
+int read_reply(char (&reply)[reply_line_size])
 {
 	input_kind kind = console_input_kind();
 	stdin_source input(kind);
