@@ -10,21 +10,6 @@
 
 namespace {
 
-// A typed line, read whole as it comes, of which only its start, as much as
-// the reader can take, is kept in `head`. The whole line's buffer has a
-// frame of its own, on this path alone, so that a reply from a file or a
-// pipe takes no stack page that the process has not touched.
-[[gnu::noinline]] size_t read_typed_line(std::span<char> head)
-{
-	char line[4096]; // a Linux terminal's longest line
-	size_t n = console_read(input_kind::line, line);
-	if (n > head.size())
-		n = head.size();
-	for (size_t i = 0; i < n; i++)
-		head[i] = line[i];
-	return n;
-}
-
 // Standard input for the reader. A typed line comes in one read, so that the
 // rest of an over-long line goes with it while lines typed ahead stay queued;
 // anything else comes byte by byte, so that nothing past the reply is taken.
@@ -37,7 +22,7 @@ public:
 		if (pos_ == len_) {
 			if (ended_)
 				return -1;
-			len_ = kind_ == input_kind::line ? read_typed_line(buf_)
+			len_ = kind_ == input_kind::line ? console_read_line(buf_)
 							 : console_read(kind_, {buf_, 1});
 			pos_ = 0;
 			ended_ = len_ == 0 || kind_ == input_kind::line;
