@@ -19,16 +19,8 @@ public:
 
 	int next()
 	{
-		if (pos_ == len_) {
-			if (ended_)
-				return -1;
-			len_ = kind_ == input_kind::line ? console_read_line(buf_)
-							 : console_read(kind_, {buf_, 1});
-			pos_ = 0;
-			ended_ = len_ == 0 || kind_ == input_kind::line;
-			if (len_ == 0)
-				return -1;
-		}
+		if (pos_ == len_ && !fill())
+			return -1;
 		char c = buf_[pos_++];
 		// Keys come as typed, and Enter may come as a lone CR: it ends the
 		// line, and a LF after it belongs to what comes next.
@@ -38,6 +30,20 @@ public:
 	}
 
 private:
+	// The next bytes into the buffer; false when there are none. Out of line:
+	// the reader takes a byte in four places, and each would otherwise have
+	// its own copy of the reads.
+	[[gnu::noinline]] bool fill()
+	{
+		if (ended_)
+			return false;
+		len_ = kind_ == input_kind::line ? console_read_line(buf_)
+						 : console_read(kind_, {buf_, 1});
+		pos_ = 0;
+		ended_ = len_ == 0 || kind_ == input_kind::line;
+		return len_ != 0;
+	}
+
 	// The buffer last, so that the other members lie within a byte's
 	// offset: shorter code in real mode.
 	size_t pos_ = 0, len_ = 0;
