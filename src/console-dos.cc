@@ -64,6 +64,14 @@ size_t console_read(input_kind, std::span<char> buf)
 	return dos::read(stdin_handle, buf.data(), static_cast<unsigned short>(buf.size()));
 }
 
+// DOS's line input holds 128 bytes, the CR among them, and hands the line
+// over with a LF after it.
+size_t console_read_line(std::span<char> head)
+{
+	char line[128 + 1];
+	return console_read_line_into(line, head);
+}
+
 // DOS keeps a position for every handle and leaves a device's unused, so
 // the seek needs no test first: on a device it changes nothing.
 void console_unread_byte()

@@ -107,6 +107,15 @@ size_t console_read(input_kind kind, std::span<char> buf)
 	}
 }
 
+// A Linux terminal's longest line, its line feed among its 4096 bytes. In a
+// frame of its own, on this path alone, so that a reply from a file or a
+// pipe takes no stack page that the process has not touched.
+[[gnu::noinline]] size_t console_read_line(std::span<char> head)
+{
+	char line[4096];
+	return console_read_line_into(line, head);
+}
+
 void console_unread_byte()
 {
 	sys::seek_back_one(stdin_fd);

@@ -118,6 +118,14 @@ size_t console_read(input_kind, std::span<char> buf)
 	return n;
 }
 
+// A console in line mode hands over no more of a line than the read asks
+// for, and keeps the rest for the next: a line of a terminal's 4096 bytes.
+size_t console_read_line(std::span<char> head)
+{
+	char line[4096];
+	return console_read_line_into(line, head);
+}
+
 void console_unread_byte()
 {
 	HANDLE input = GetStdHandle(STD_INPUT_HANDLE);

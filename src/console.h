@@ -56,6 +56,27 @@ input_kind console_input_kind();
 /// Returns the number read, 0 at the end of the input or on an error.
 size_t console_read(input_kind kind, std::span<char> buf);
 
+/// Reads one typed line whole, as the console hands it over, into a buffer
+/// of the longest line that this family's console hands over, so that the
+/// rest of an over-long line goes with it; keeps as much of its start as
+/// `head` holds. Returns the number of bytes kept, 0 at the end of the
+/// input or on an error.
+size_t console_read_line(std::span<char> head);
+
+/// console_read_line's work, over a half's buffer of its longest line.
+template <size_t n> size_t console_read_line_into(char (&line)[n], std::span<char> head)
+{
+	size_t got = console_read(input_kind::line, line), kept = 0;
+	// To the line feed that ends a typed line, byte by byte: a plain copy of
+	// a size unknown here would be a call to memcpy.
+	while (kept < got && kept < head.size()) {
+		head[kept] = line[kept];
+		if (line[kept++] == '\n')
+			break;
+	}
+	return kept;
+}
+
 /// Puts the last byte read back where standard input is seekable; on a pipe
 /// or a terminal it stays consumed.
 void console_unread_byte();

@@ -49,13 +49,6 @@ int memcmp(const void *a, const void *b, size_t n)
 			return *p - *q;
 	return 0;
 }
-
-// A pure virtual function is never called: byte_source's is always
-// overridden.
-void __cxa_pure_virtual()
-{
-	__builtin_trap();
-}
 }
 
 #if defined(_GLIBCXX_ASSERTIONS)

@@ -3,43 +3,31 @@
 
 #include "main.h"
 
-#include <algorithm>
-#include <array>
 #include <cstring>
-#include <iterator>
 #include <string_view>
 
 #include "console.h"
 #include "match.h"
 #include "reply.h"
 
-constexpr std::string_view usage_text =
-	"Usage: \n"
-	"murv row;col str1 str2 str3 ... \n"
-	"where  row;col - the cursor position.\n"
-	"Entering of strn gives errorlevel n, in any other case - errorlevel 0.\n";
-
 namespace {
 
-// The usage text's lines without their line ends, split at compile time.
-constexpr auto usage_lines = [] {
-	std::array<std::string_view, std::ranges::count(usage_text, '\n')> lines;
-	std::string_view rest = usage_text;
-	for (std::string_view &line : lines) {
-		line = rest.substr(0, rest.find('\n'));
-		rest.remove_prefix(line.size() + 1);
-	}
-	return lines;
-}();
-
-// The usage text with the platform's line ends, in one write.
+// The usage text, each line followed by the platform's line end, in one
+// write.
 void write_usage()
 {
 	const std::string_view &end = console_line_end;
-	const std::string_view pieces[] = {usage_lines[0], end, usage_lines[1], end,
-					   usage_lines[2], end, usage_lines[3], end};
-	static_assert(std::size(pieces) == 2 * usage_lines.size());
-	console_write(pieces);
+	const std::string_view usage_text[] = {
+		"Usage: ",
+		end,
+		"murv row;col str1 str2 str3 ... ",
+		end,
+		"where  row;col - the cursor position.",
+		end,
+		"Entering of strn gives errorlevel n, in any other case - errorlevel 0.",
+		end,
+	};
+	console_write(usage_text);
 }
 
 } // namespace
@@ -68,13 +56,13 @@ int murv_main(int argc, char **argv, char **envp)
 		return 0;
 
 	// 4 to 7. The answer the reply names is the status.
-	return read_answer({argv + 2, static_cast<size_t>(argc - 2)}, envp);
+	return reply_status({argv + 2, static_cast<size_t>(argc - 2)}, envp);
 }
 
-int read_answer(std::span<const char *const> answers, const char *const *environment)
+int reply_status(std::span<const char *const> answers, const char *const *environment)
 {
 	// 4. Read one line, consuming nothing past it.
-	char reply[reply_limit];
+	char reply[reply_line_size];
 	int taken = read_reply(reply);
 
 	// 5. Nothing taken: no answer.
@@ -84,7 +72,7 @@ int read_answer(std::span<const char *const> answers, const char *const *environ
 	// 6. Drop the last byte of the text before any NUL.
 	int length = static_cast<int>(std::strlen(reply)) - 1;
 
-	// 7. The matched option's position is the status, compared in the code
+	// 7. The matched answer's position is the status, compared in the code
 	// page the reply was typed in; its lead bytes matter only to a reply
 	// with a byte above ASCII, and are looked up only for one.
 	lead_bytes leads = console_lead_bytes(environment, needs_lead_bytes(reply, length));

@@ -13,4 +13,4 @@ int murv_main(int argc, char **argv, char **envp = nullptr);
 /// The run's steps 4 to 7: reads the reply from standard input and gives
 /// the 1-based position of the first of `answers` it names, or 0 for none.
 /// `environment` names the locale, where the console reads one.
-int read_answer(std::span<const char *const> answers, const char *const *environment);
+int reply_status(std::span<const char *const> answers, const char *const *environment);

@@ -7,7 +7,7 @@
 #include "lead_bytes.h"
 
 /// The highest status a caller can see: only the low eight bits of an exit
-/// status survive, so options past this position never match.
+/// status survive, so answers past this position never match.
 constexpr int max_status = 255;
 
 /// `c` with an ASCII lower-case letter turned into upper case; every other
@@ -28,10 +28,10 @@ constexpr bool needs_lead_bytes(const char *reply, int length)
 	return false;
 }
 
-/// The 1-based position of the first option equal to the `length` bytes of
+/// The 1-based position of the first answer equal to the `length` bytes of
 /// `reply` under ASCII case folding, or 0 when none is. A character of two
 /// bytes, a lead byte of `leads` and the byte after it, taken in pairs from
 /// the start, compares exactly, as does a lead byte with nothing after it.
 /// A negative length matches nothing.
-int match_reply(const char *reply, int length, std::span<const char *const> options,
+int match_reply(const char *reply, int length, std::span<const char *const> answers,
 		lead_bytes leads);

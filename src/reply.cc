@@ -10,40 +10,17 @@
 
 namespace {
 
-// A typed line, read whole as it comes, of which only its start, as much as
-// the reader can take, is kept in `head`. The whole line's buffer has a
-// frame of its own, on this path alone, so that a reply from a file or a
-// pipe takes no stack page that the process has not touched.
-[[gnu::noinline]] size_t read_typed_line(std::span<char> head)
-{
-	char line[4096]; // a Linux terminal's longest line
-	size_t n = console_read(input_kind::line, line);
-	if (n > head.size())
-		n = head.size();
-	for (size_t i = 0; i < n; i++)
-		head[i] = line[i];
-	return n;
-}
-
 // Standard input for the reader. A typed line comes in one read, so that the
 // rest of an over-long line goes with it while lines typed ahead stay queued;
 // anything else comes byte by byte, so that nothing past the reply is taken.
-class stdin_source final : public byte_source {
+class stdin_source {
 public:
 	explicit stdin_source(input_kind kind) : kind_(kind) {}
 
-	int next() override
+	int next()
 	{
-		if (pos_ == len_) {
-			if (ended_)
-				return -1;
-			len_ = kind_ == input_kind::line ? read_typed_line(buf_)
-							 : console_read(kind_, {buf_, 1});
-			pos_ = 0;
-			ended_ = len_ == 0 || kind_ == input_kind::line;
-			if (len_ == 0)
-				return -1;
-		}
+		if (pos_ == len_ && !fill())
+			return -1;
 		char c = buf_[pos_++];
 		// Keys come as typed, and Enter may come as a lone CR: it ends the
 		// line, and a LF after it belongs to what comes next.
@@ -53,6 +30,20 @@ public:
 	}
 
 private:
+	// The next bytes into the buffer; false when there are none. Out of line:
+	// the reader takes a byte in four places, and each would otherwise have
+	// its own copy of the reads.
+	[[gnu::noinline]] bool fill()
+	{
+		if (ended_)
+			return false;
+		len_ = kind_ == input_kind::line ? console_read_line(buf_)
+						 : console_read(kind_, {buf_, 1});
+		pos_ = 0;
+		ended_ = len_ == 0 || kind_ == input_kind::line;
+		return len_ != 0;
+	}
+
 	// The buffer last, so that the other members lie within a byte's
 	// offset: shorter code in real mode.
 	size_t pos_ = 0, len_ = 0;
@@ -60,20 +51,18 @@ private:
 	bool ended_ = false;
 	// As much of a line as the reader takes: ten bytes of text and the byte
 	// after a CR among them, to tell a CR LF from a lone CR.
-	char buf_[reply_limit];
+	char buf_[reply_line_size];
 };
 
 } // namespace
 
-// Flattened: the reader and the source inline into one loop, with no
-// virtual call left, which matters most to murv.com's size.
-[[gnu::flatten]] int read_reply(char (&reply)[reply_limit])
+int read_reply(char (&reply)[reply_line_size])
 {
 	input_kind kind = console_input_kind();
 	stdin_source input(kind);
 	text_reader reader(input);
 	int taken = read_line(reader, reply);
-	bool cut_short = taken == reply_limit - 1 && reply[taken - 1] != '\n';
+	bool cut_short = taken == reply_line_size - 1 && reply[taken - 1] != '\n';
 	if (kind == input_kind::keys && cut_short) {
 		// The rest of a line typed key by key would otherwise reach the
 		// shell as a command, or the next call as its answer.

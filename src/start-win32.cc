@@ -6,7 +6,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <span>
 
 #include "command_tail.h"
 #include "console-win32.h"
@@ -27,7 +29,8 @@ char tail[3 * line_limit + 1];
 char split[sizeof tail + 1];
 // The program's name, the arguments and the null pointer.
 char *args[1 + arg_limit + 1];
-wchar_t text[line_limit], read_back[line_limit];
+// One argument's UTF-16 units at a time.
+wchar_t units[line_limit];
 // Each argument in the code page: four bytes a unit hold it in any code
 // page but the stateful ones, where one that does not fit is unholdable.
 char converted[4 * line_limit + arg_limit];
@@ -63,63 +66,81 @@ size_t encode_tail(const wchar_t *p)
 	return n;
 }
 
-// The UTF-16 units of one split argument; the splitter never parts the
-// three bytes of a unit.
-int decode_arg(const char *s)
+// The UTF-16 units of one split argument, at the front of `units`; the
+// splitter never parts the three bytes of a unit.
+std::span<const wchar_t> decode_arg(const char *s, std::span<wchar_t> units)
 {
-	int n = 0;
+	size_t n = 0;
 	for (; *s; s++) {
 		auto b = static_cast<unsigned char>(*s);
 		if (b < 0x80) {
-			text[n++] = b;
+			units[n++] = b;
 		} else {
-			text[n++] = static_cast<wchar_t>((b & 0x0f) << 12 | (s[1] & 0x3f) << 6 |
-							 (s[2] & 0x3f));
+			units[n++] = static_cast<wchar_t>((b & 0x0f) << 12 | (s[1] & 0x3f) << 6 |
+							  (s[2] & 0x3f));
 			s += 2;
 		}
 	}
-	return n;
+	return units.first(n);
 }
 
-// Whether the `len` bytes at `at` read back in code page `cp` as the `n`
-// units of `text`.
-bool reads_back(const char *at, int len, int n, UINT cp)
+// Whether `bytes` read back in code page `cp` as `text`.
+bool reads_back(std::span<const char> bytes, std::span<const wchar_t> text, UINT cp)
 {
-	if (MultiByteToWideChar(cp, 0, at, len, read_back, static_cast<int>(line_limit)) != n)
-		return false;
-	for (int i = 0; i < n; i++)
-		if (read_back[i] != text[i])
-			return false;
-	return true;
+	static wchar_t read_back[line_limit];
+	int n = MultiByteToWideChar(cp, 0, bytes.data(), static_cast<int>(bytes.size()), read_back,
+				    static_cast<int>(line_limit));
+	return static_cast<size_t>(n) == text.size() &&
+	       std::ranges::equal(text, std::span(read_back, text.size()));
 }
 
-// An argument in code page `cp`, stored at `out`. An answer is held only
-// when its bytes read back as the same text: a best-fit letter or the
-// default character would otherwise let a reply match what was never
-// typed. The position goes to the terminal as the code page gives it.
-char *convert_arg(const char *arg, UINT cp, bool answer, char *&out, const char *end)
+// `text` in code page `cp` at the front of `out`, a byte left for the
+// terminator: the number of bytes, 0 where the code page takes none of it.
+int encode(std::span<const wchar_t> text, UINT cp, DWORD flags, std::span<char> out)
 {
-	int n = decode_arg(arg);
-	char *at = out;
-	// A stateful code page may have taken more than its four bytes a unit;
-	// with no room left the call would only count. The position, first,
-	// has all the room.
-	int room = static_cast<int>(end - out) - 1;
-	if (room < 1)
-		return unholdable;
-	int len = n == 0 ? 0 : WideCharToMultiByte(cp, 0, text, n, at, room, nullptr, nullptr);
-	if (answer && n > 0 && (len == 0 || !reads_back(at, len, n, cp)))
-		return unholdable;
+	if (text.empty())
+		return 0;
+	return WideCharToMultiByte(cp, flags, text.data(), static_cast<int>(text.size()),
+				   out.data(), static_cast<int>(out.size()) - 1, nullptr, nullptr);
+}
+
+// The `len` bytes at the front of `out` terminated, and `out` moved past.
+char *keep(std::span<char> &out, int len)
+{
+	char *at = out.data();
+	at[len] = '\0';
+	out = out.subspan(static_cast<size_t>(len) + 1);
+	return at;
+}
+
+// The position in code page `cp`, stored at the front of `out`: as the code
+// page gives it, for the terminal. First, it has all the room.
+char *convert_position(std::span<const wchar_t> text, UINT cp, std::span<char> &out)
+{
+	int len = encode(text, cp, 0, out);
 	// A code page that takes none of the position, which the system cannot
 	// convert to: US-ASCII's bytes instead, every other character '?', as a
 	// code page writes one it lacks, rather than no position at all.
 	constexpr UINT us_ascii = 20127;
-	if (n > 0 && len == 0)
-		len = WideCharToMultiByte(us_ascii, WC_NO_BEST_FIT_CHARS, text, n, at, room,
-					  nullptr, nullptr);
-	at[len] = '\0';
-	out += len + 1;
-	return at;
+	if (!text.empty() && len == 0)
+		len = encode(text, us_ascii, WC_NO_BEST_FIT_CHARS, out);
+	return keep(out, len);
+}
+
+// An answer in code page `cp`, stored at the front of `out`. It is held only
+// when its bytes read back as the same text: a best-fit letter or the
+// default character would otherwise let a reply match what was never
+// typed.
+char *convert_answer(std::span<const wchar_t> text, UINT cp, std::span<char> &out)
+{
+	// A stateful code page may have taken more than its four bytes a unit;
+	// with no room left the call would only count.
+	if (out.size() < 2)
+		return unholdable;
+	int len = encode(text, cp, 0, out);
+	if (!text.empty() && (len == 0 || !reads_back(out.first(len), text, cp)))
+		return unholdable;
+	return keep(out, len);
 }
 
 } // namespace
@@ -138,9 +159,11 @@ extern "C" void start_c()
 	int argc = 1 + split_command_tail({tail, size}, split, std::span(args).subspan(1), {});
 
 	UINT cp = reply_code_page();
-	char *out = converted;
-	for (int i = 1; i < argc; i++)
-		args[i] = convert_arg(args[i], cp, i > 1, out, converted + sizeof converted);
+	std::span<char> out = converted;
+	for (int i = 1; i < argc; i++) {
+		std::span<const wchar_t> text = decode_arg(args[i], units);
+		args[i] = i == 1 ? convert_position(text, cp, out) : convert_answer(text, cp, out);
+	}
 
 	int status = murv_main(argc, args);
 	console_restore_mode();

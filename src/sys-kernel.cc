@@ -28,9 +28,13 @@ long read(int fd, void *buf, size_t n)
 				   static_cast<long>(n)));
 }
 
+// Passed to writev as they are: the kernel's iovec is a pointer and then a
+// length, each a word.
+static_assert(sizeof(iovec) == 2 * sizeof(long) && offsetof(iovec, base) == 0 &&
+	      offsetof(iovec, len) == sizeof(long) && sizeof(iovec::len) == sizeof(long));
+
 long writev(int fd, const iovec *iov, int count)
 {
-	// The kernel's iovec is a pointer and a length, as ours is.
 	return result(kernel::call(kernel::nr_writev, fd, reinterpret_cast<long>(iov), count));
 }
 

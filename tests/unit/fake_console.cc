@@ -33,6 +33,13 @@ size_t console_read(input_kind, std::span<char> buf)
 	return n;
 }
 
+// As long a line as a Linux terminal's.
+size_t console_read_line(std::span<char> head)
+{
+	char line[4096];
+	return console_read_line_into(line, head);
+}
+
 void console_unread_byte()
 {
 	if (fake_stdin.kind == input_kind::bytes && fake_stdin.pos > 0) {

@@ -4,7 +4,7 @@
 // An input is: one byte K, then two bytes that are the first and last lead
 // byte (none when the first is above the last), then N = K & 0x7f bytes of
 // standard input (a seekable file, or keys from a terminal when K & 0x80),
-// then the options separated by NUL bytes.
+// then the answers separated by NUL bytes.
 
 #include <algorithm>
 #include <cstdint>
@@ -108,17 +108,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	std::string_view input = all.substr(3, n), rest = all.substr(3 + n);
 	const byte_range leads[] = {{data[1], data[2]}};
 
-	std::vector<std::string> option_text;
+	std::vector<std::string> answer_text;
 	for (size_t start = 0; !rest.empty();) {
 		size_t end = rest.find('\0', start);
-		option_text.emplace_back(rest.substr(start, end - start));
+		answer_text.emplace_back(rest.substr(start, end - start));
 		if (end == std::string_view::npos)
 			break;
 		start = end + 1;
 	}
-	std::vector<const char *> options;
-	for (const std::string &o : option_text)
-		options.push_back(o.c_str());
+	std::vector<const char *> answers;
+	for (const std::string &o : answer_text)
+		answers.push_back(o.c_str());
 
 	// The command's steps 4 to 7 on exact copies of what it is given, and
 	// the reply they read, read again by itself from the same input.
@@ -127,10 +127,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	lead_bytes given = lead_first <= lead_last ? lead_bytes(leads) : lead_bytes();
 	fake_leads = heap.copy(given);
 	fake_stdin = {heap.bytes(input), kind};
-	int status = read_answer(heap.c_strings(options), nullptr);
+	int status = reply_status(heap.c_strings(answers), nullptr);
 	fake_input after_answer = fake_stdin;
 	fake_stdin = {heap.bytes(input), kind};
-	auto &reply = heap.object<char[reply_limit]>();
+	auto &reply = heap.object<char[reply_line_size]>();
 	int taken = read_reply(reply);
 
 	// Keys end a line at a CR as at a LF, and an over-long line is drained
@@ -151,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 			}
 	}
 	check(std::string_view(reply, taken) == e.text);
-	check(std::strlen(reply) < reply_limit);
+	check(std::strlen(reply) < reply_line_size);
 	for (const fake_input &after : {fake_stdin, after_answer}) {
 		check(after.pos == consumed);
 		check(after.unread == (!keys && e.looked_past));
@@ -168,10 +168,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	});
 	unsigned first_lead = above_ascii ? lead_first : 1, last_lead = above_ascii ? lead_last : 0;
 	int first = 0;
-	for (size_t k = 0; answered && k < options.size() && k < 255 && first == 0; k++)
-		if (same_text(want_reply, option_text[k], first_lead, last_lead))
+	for (size_t k = 0; answered && k < answers.size() && k < 255 && first == 0; k++)
+		if (same_text(want_reply, answer_text[k], first_lead, last_lead))
 			first = static_cast<int>(k) + 1;
 	check(status == first);
-	check(status >= 0 && static_cast<size_t>(status) <= std::min<size_t>(options.size(), 255));
+	check(status >= 0 && static_cast<size_t>(status) <= std::min<size_t>(answers.size(), 255));
 	return 0;
 }

@@ -15,7 +15,7 @@ namespace {
 
 using namespace std::literals;
 
-TEST(read_answer, table)
+TEST(reply_status, table)
 {
 	// Shift_JIS's lead bytes, which the console gives only when asked for
 	// them: 83 61 is one character, not 83 and a letter that folds.
@@ -49,7 +49,7 @@ TEST(read_answer, table)
 		exact_buffers heap;
 		fake_stdin = {heap.bytes(c.input), input_kind::bytes};
 		fake_leads = heap.copy(lead_bytes(shift_jis));
-		EXPECT_EQ(read_answer(heap.c_strings(c.answers), nullptr), c.want);
+		EXPECT_EQ(reply_status(heap.c_strings(c.answers), nullptr), c.want);
 	}
 }
 

@@ -13,19 +13,19 @@
 namespace {
 
 // The matcher on exact copies: the reply's bytes with nothing after them,
-// each option and its terminator, the table of options and the lead bytes.
-int match(std::string_view reply, int length, std::span<const char *const> options,
+// each answer and its terminator, the table of answers and the lead bytes.
+int match(std::string_view reply, int length, std::span<const char *const> answers,
 	  lead_bytes leads)
 {
 	exact_buffers heap;
-	return match_reply(heap.bytes(reply).data(), length, heap.c_strings(options),
+	return match_reply(heap.bytes(reply).data(), length, heap.c_strings(answers),
 			   heap.copy(leads));
 }
 
 struct match_case {
 	const char *reply;
 	int length;
-	std::vector<const char *> options;
+	std::vector<const char *> answers;
 	int want;
 };
 
@@ -54,7 +54,7 @@ TEST(match_reply, table)
 		{"Y", 1, {"", "yy", "y"}, 3},
 	};
 	for (const match_case &c : cases)
-		EXPECT_EQ(match(c.reply, c.length, c.options, {}), c.want)
+		EXPECT_EQ(match(c.reply, c.length, c.answers, {}), c.want)
 			<< "reply \"" << c.reply << "\" length " << c.length;
 }
 
@@ -67,7 +67,7 @@ TEST(match_reply, double_byte_characters_compare_exactly)
 	struct {
 		lead_bytes leads;
 		const char *reply;
-		std::vector<const char *> options;
+		std::vector<const char *> answers;
 		int want;
 	} cases[] = {
 		// Shift_JIS: ア 83 41 and ヂ 83 61; ハイ 83 6E 83 43, クイ 83 4E 83 43.
@@ -115,7 +115,7 @@ TEST(match_reply, double_byte_characters_compare_exactly)
 		{{}, "\xe9", {"\xc9"}, 0},
 	};
 	for (const auto &c : cases)
-		EXPECT_EQ(match(c.reply, static_cast<int>(std::string(c.reply).size()), c.options,
+		EXPECT_EQ(match(c.reply, static_cast<int>(std::string(c.reply).size()), c.answers,
 				c.leads),
 			  c.want)
 			<< "reply \"" << c.reply << "\"";
@@ -123,14 +123,14 @@ TEST(match_reply, double_byte_characters_compare_exactly)
 
 TEST(match_reply, positions_past_255_never_match)
 {
-	std::vector<const char *> options(300, "x");
-	options[254] = "a";
-	options[255] = "b";
-	options[299] = "c";
-	EXPECT_EQ(match("a", 1, options, {}), 255);
-	EXPECT_EQ(match("b", 1, options, {}), 0);
-	EXPECT_EQ(match("c", 1, options, {}), 0);
-	EXPECT_EQ(match("x", 1, options, {}), 1);
+	std::vector<const char *> answers(300, "x");
+	answers[254] = "a";
+	answers[255] = "b";
+	answers[299] = "c";
+	EXPECT_EQ(match("a", 1, answers, {}), 255);
+	EXPECT_EQ(match("b", 1, answers, {}), 0);
+	EXPECT_EQ(match("c", 1, answers, {}), 0);
+	EXPECT_EQ(match("x", 1, answers, {}), 1);
 }
 
 TEST(needs_lead_bytes, only_a_byte_above_ascii)
@@ -165,12 +165,12 @@ TEST(needs_lead_bytes, an_ascii_reply_matches_alike_without_them)
 	for (int r = 0; r < 0x80; r++)
 		for (int o = 1; o < 0x100; o++) {
 			const char reply[] = {static_cast<char>(r), 'x', '\0'};
-			const char option[] = {static_cast<char>(o), 'x', '\0'};
-			const char *options[] = {option};
+			const char answer[] = {static_cast<char>(o), 'x', '\0'};
+			const char *answers[] = {answer};
 			for (lead_bytes leads : tables)
-				EXPECT_EQ(match_reply(reply, 2, options, leads),
-					  match_reply(reply, 2, options, {}))
-					<< "reply " << r << " option " << o;
+				EXPECT_EQ(match_reply(reply, 2, answers, leads),
+					  match_reply(reply, 2, answers, {}))
+					<< "reply " << r << " answer " << o;
 		}
 }
 

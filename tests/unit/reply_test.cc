@@ -54,7 +54,7 @@ TEST(read_reply, table)
 	for (const auto &c : cases) {
 		exact_buffers heap;
 		fake_stdin = {heap.bytes(c.input), c.kind};
-		auto &reply = heap.object<char[reply_limit]>();
+		auto &reply = heap.object<char[reply_line_size]>();
 		int n = read_reply(reply);
 		std::string where = "kind " + std::to_string(static_cast<int>(c.kind)) +
 				    " input \"" + std::string(c.input) + "\"";

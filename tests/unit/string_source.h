@@ -7,12 +7,12 @@
 #include "text_reader.h"
 
 /// A byte source over a string that counts the bytes taken from it.
-struct string_source final : byte_source {
+struct string_source {
 	std::string_view bytes;
 	size_t consumed = 0;
 
 	explicit string_source(std::string_view b) : bytes(b) {}
-	int next() override
+	int next()
 	{
 		if (consumed == bytes.size())
 			return -1;
