@@ -87,7 +87,7 @@ package-test: package
 
 # murv.exe for Windows, cross-built with mingw-w64.
 windows:
-	$(call configure,build-windows,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DBUILD_TESTING=OFF)
+	$(call configure,build-windows,-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake -DBUILD_TESTING=OFF)
 	cmake --build build-windows --parallel
 
 # build-windows/murv-VERSION-win64.zip: murv.exe, MURV.TXT, LICENSE.TXT,
@@ -98,7 +98,7 @@ windows-package: windows
 # murv.exe for 32-bit Windows, which every Windows from XP on runs, 64-bit
 # and ARM ones too; and build-windows32/murv-VERSION-win32.zip.
 windows32:
-	$(call configure,build-windows32,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DBUILD_TESTING=OFF)
+	$(call configure,build-windows32,-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-i686.cmake -DBUILD_TESTING=OFF)
 	cmake --build build-windows32 --parallel
 
 windows32-package: windows32
@@ -107,7 +107,7 @@ windows32-package: windows32
 # murv.exe for Windows on ARM64, cross-built with clang and lld, and
 # build-windows-arm64/murv-VERSION-win-arm64.zip.
 windows-arm64:
-	$(call configure,build-windows-arm64,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-aarch64.cmake -DBUILD_TESTING=OFF)
+	$(call configure,build-windows-arm64,-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-aarch64.cmake -DBUILD_TESTING=OFF)
 	cmake --build build-windows-arm64 --parallel
 
 windows-arm64-package: windows-arm64
@@ -116,7 +116,7 @@ windows-arm64-package: windows-arm64
 # murv for Linux arm64 and riscv64, and for i386, s390x, armel, armhf,
 # mipsel, mips64el and ppc64el on the C library, by Debian's names,
 # cross-built with Debian's g++-TRIPLE; each in build-NAME, with the
-# toolchain file cmake/TRIPLE.cmake of GNU's triple for it.
+# toolchain file cmake/toolchains/linux.cmake given GNU's triple for it.
 CROSS = arm64 riscv64 i386 s390x armel armhf mipsel mips64el ppc64el
 triple_arm64 = aarch64-linux-gnu
 triple_riscv64 = riscv64-linux-gnu
@@ -129,7 +129,8 @@ triple_mips64el = mips64el-linux-gnuabi64
 triple_ppc64el = powerpc64le-linux-gnu
 
 $(CROSS):
-	$(call configure,build-$@,-DCMAKE_TOOLCHAIN_FILE=cmake/$(triple_$@).cmake -DBUILD_TESTING=OFF)
+	$(call configure,build-$@,-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/linux.cmake \
+		-DMURV_TRIPLE=$(triple_$@) -DBUILD_TESTING=OFF)
 	cmake --build build-$@ --parallel
 
 # Their Debian packages, in build-arm64, build-riscv64 and so on.
@@ -143,7 +144,7 @@ $(RPM_CROSS:=-rpm-package): %-rpm-package: %
 
 # murv.com for DOS, built by the host's g++ for real mode.
 dos:
-	$(call configure,build-dos,-DCMAKE_TOOLCHAIN_FILE=cmake/dos-i386.cmake)
+	$(call configure,build-dos,-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/dos-i386.cmake)
 	cmake --build build-dos --parallel
 
 # build-dos/murv.zip, a FreeDOS package (needs mandoc and zip).

@@ -1,5 +1,5 @@
 # What murv.exe for ARM64 adds, from CMakeLists.txt under the toolchain
-# file mingw-w64-aarch64.cmake: clang with lld, which have neither libgcc nor
+# file cmake/toolchains/mingw-w64-aarch64.cmake: clang with lld, which have neither libgcc nor
 # mingw-w64's import libraries for it.
 # lld links it: the host's GNU ld knows no ARM64 PE.
 target_link_options(murv PRIVATE -fuse-ld=lld)

@@ -60,13 +60,15 @@ no_build_id() {
 	! echo "$notes" | grep -q NT_GNU_BUILD_ID || fail "$2 has a build ID"
 }
 
-# configure TOOLCHAIN: configures and builds the cross build; the toolchain
-# file only for a new cache, as a cache that has one warns that it went
-# unused.
+# configure TOOLCHAIN [CMAKE_FLAGS...]: configures and builds the cross
+# build; the toolchain file of cmake/toolchains, and the triple it reads
+# where there is one, only for a new cache, as a cache that has one warns
+# that it went unused.
 configure() {
 	toolchain=$1
 	shift
-	[ -f "$build/CMakeCache.txt" ] || set -- -DCMAKE_TOOLCHAIN_FILE="$src/cmake/$toolchain" "$@"
+	[ -f "$build/CMakeCache.txt" ] || set -- -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchains/$toolchain" \
+		${triple:+"-DMURV_TRIPLE=$triple"} "$@"
 	cmake -S "$src" -B "$build" -DBUILD_TESTING=OFF "$@" >/dev/null
 	cmake --build "$build" --parallel >/dev/null
 }
@@ -351,7 +353,7 @@ deb)
 	kind=$name
 	why="Debian: g++-$triple dpkg-dev lintian"
 	need "$triple-g++" "$triple-strip" cpack dpkg-deb dpkg-architecture lintian readelf
-	configure "$triple.cmake" "$@"
+	configure linux.cmake "$@"
 	rm -f "$build"/murv_*.deb
 	# What would make the package wrong | PATH for cpack | a CPack
 	# variable | what cpack says as it refuses
@@ -413,7 +415,7 @@ rpm)
 		strip=$triple-strip
 		run=qemu-$arch
 		need "$triple-g++" "$strip" "$run"
-		configure "$triple.cmake" "$@"
+		configure linux.cmake "$@"
 	fi
 	rm -f "$build"/murv-*.rpm
 	(cd "$build" && umask 022 && cpack -G RPM) >"$build/cpack.log" 2>&1 ||

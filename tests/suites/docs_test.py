@@ -590,7 +590,8 @@ def cmake_files():
     """The text of each CMake file of the build, by its path."""
     paths = ["CMakeLists.txt", os.path.join("tests", "CMakeLists.txt")]
     paths += sorted(os.path.relpath(p, SOURCE) for folder in ("cmake", "packaging")
-                    for p in glob.glob(os.path.join(SOURCE, folder, "*.cmake")))
+                    for p in glob.glob(os.path.join(SOURCE, folder, "**", "*.cmake"),
+                                       recursive=True))
     texts = {}
     for path in paths:
         with open(os.path.join(SOURCE, path)) as f:

@@ -66,7 +66,7 @@ if [ -z "${MURV_FIXED_LAYOUT-}" ] && setarch "$(uname -m)" -R true 2>/dev/null; 
 fi
 
 # The link map, which leaves murv.exe as it is, shows what went into it.
-cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-$arch.cmake" \
+cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchains/mingw-w64-$arch.cmake" \
 	-DBUILD_TESTING=OFF -DCMAKE_EXE_LINKER_FLAGS="-Wl,-Map=$build/murv.map" "$@" >/dev/null
 cmake --build "$build" --parallel >/dev/null
 
