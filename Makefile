@@ -2,7 +2,7 @@
 # `make package`, `make package-test`; SANITIZE=1, `make valgrind`,
 # `make fuzz`, `make bench`; `make windows`, `make windows32`,
 # `make windows-arm64`, `make dos`, `make arm64` and the other architectures
-# (CROSS, below), and their packages, `make windows-package`,
+# (platforms/, below), and their packages, `make windows-package`,
 # `make arm64-package` and so on; the RPMs, `make rpm-package`,
 # `make arm64-rpm-package` and so on; `make dist`; `make rebuild-test`.
 PREFIX ?= /usr/local
@@ -113,20 +113,19 @@ windows-arm64:
 windows-arm64-package: windows-arm64
 	cmake --build build-windows-arm64 --target windows_package
 
-# murv for Linux arm64 and riscv64, and for i386, s390x, armel, armhf,
-# mipsel, mips64el and ppc64el on the C library, by Debian's names,
-# cross-built with Debian's g++-TRIPLE; each in build-NAME, with the
-# toolchain file cmake/toolchains/linux.cmake given GNU's triple for it.
-CROSS = arm64 riscv64 i386 s390x armel armhf mipsel mips64el ppc64el
-triple_arm64 = aarch64-linux-gnu
-triple_riscv64 = riscv64-linux-gnu
-triple_i386 = i686-linux-gnu
-triple_s390x = s390x-linux-gnu
-triple_armel = arm-linux-gnueabi
-triple_armhf = arm-linux-gnueabihf
-triple_mipsel = mipsel-linux-gnu
-triple_mips64el = mips64el-linux-gnuabi64
-triple_ppc64el = powerpc64le-linux-gnu
+# murv for each other Linux architecture of platforms/linux.txt, by
+# Debian's name (arm64, armhf and so on), cross-built with Debian's
+# g++-TRIPLE, each in build-NAME, with the toolchain file
+# cmake/toolchains/linux.cmake given GNU's triple for it; and those that
+# Fedora ships, which have an RPM. $(call rows,TABLE,N M...) gives each row
+# of platforms/TABLE.txt as its fields N, M... joined by "=", and
+# $(call field,ROW,I) its Ith of them.
+rows = $(shell awk '/^[a-z]/ { print $(foreach n,$(2),$$$(n) "=") }' platforms/$(1).txt)
+field = $(word $(2),$(subst =, ,$(1)))
+linux_rows := $(call rows,linux,1 2 5)
+CROSS := $(foreach r,$(linux_rows),$(call field,$(r),1))
+RPM_CROSS := $(strip $(foreach r,$(linux_rows),$(if $(filter-out -,$(call field,$(r),3)),$(call field,$(r),1))))
+$(foreach r,$(linux_rows),$(eval triple_$(call field,$(r),1) := $(call field,$(r),2)))
 
 $(CROSS):
 	$(call configure,build-$@,-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/linux.cmake \
@@ -137,8 +136,7 @@ $(CROSS):
 $(CROSS:=-package): %-package: %
 	cd build-$* && umask 022 && cpack
 
-# The RPMs of the architectures that Fedora ships, by Debian's names.
-RPM_CROSS = arm64 ppc64el s390x riscv64
+# Their RPMs.
 $(RPM_CROSS:=-rpm-package): %-rpm-package: %
 	cd build-$* && umask 022 && cpack -G RPM
 

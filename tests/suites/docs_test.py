@@ -182,7 +182,7 @@ BATCH_LINE_RUNS = [
 ]
 
 # The folders beside src/ and tests/ whose every file the Layout names.
-OTHER_FOLDERS = ("bench", "cmake", "packaging", "examples", "docs", ".ci")
+OTHER_FOLDERS = ("bench", "cmake", "packaging", "platforms", "examples", "docs", ".ci")
 
 # The roff escapes that the man page's literal blocks and quotes may use.
 ROFF_ESCAPES = {"\\e": "\\", "\\&": "", "\\(dq": '"', "\\(aq": "'", "\\-": "-",
@@ -772,19 +772,30 @@ def in_git():
     return None
 
 
+def platform_table(name):
+    """The rows of platforms/NAME.txt, each a list of its fields."""
+    return [line.split() for line in read_source("platforms/%s.txt" % name).splitlines()
+            if line[:1].isalpha()]
+
+
 def install_table():
     """(group, package, the commands of it that the suites look for) of
-    each row of tests/install-tools.sh's table."""
+    each row of tests/install-tools.sh's table, and of the cross compilers
+    and qemu's commands that it adds for platforms/linux.txt."""
     body = re.search(r"<<'END'\n(.*?)^END$", read_source("tests/install-tools.sh"),
                      re.M | re.S).group(1)
-    return [(g.strip(), p.strip(), c.split()) for g, p, c in
+    rows = [(g.strip(), p.strip(), c.split()) for g, p, c in
             (line.split("|") for line in body.splitlines())]
+    linux = platform_table("linux")
+    rows = [(g, p, ["qemu-" + r[3] for r in linux] if p == "qemu-user" else c)
+            for g, p, c in rows]
+    return rows + [("platforms", "g++-" + t, [t + "-g++", t + "-readelf", t + "-strip"])
+                   for t in cross_triples()]
 
 
 def cross_triples():
     """GNU's triple of each cross build of the suites."""
-    return re.findall(r'^\s*"([\w.-]+)\|\w+\|\w+\|', read_source("tests/CMakeLists.txt"),
-                      re.M)
+    return [row[1] for row in platform_table("linux")]
 
 
 def expanded(word):
