@@ -85,43 +85,35 @@ dist:
 package-test: package
 	sh tests/builds/package_test.sh install $(BUILD)/murv_*.deb
 
-# murv.exe for Windows, cross-built with mingw-w64.
-windows:
-	$(call configure,build-windows,-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake -DBUILD_TESTING=OFF)
-	cmake --build build-windows --parallel
+# The other platforms are rows of the tables of platforms/:
+# $(call rows,TABLE,N M...) gives each row of platforms/TABLE.txt as its
+# fields N, M... joined by "=", and $(call field,ROW,I) its Ith of them.
+rows = $(shell awk '/^[a-z]/ { print $(foreach n,$(2),$$$(n) "=") }' platforms/$(1).txt)
+field = $(word $(2),$(subst =, ,$(1)))
 
-# build-windows/murv-VERSION-win64.zip: murv.exe, MURV.TXT, LICENSE.TXT,
+# murv.exe for each build of Windows of platforms/windows.txt, in
+# build-NAME: windows (64-bit), windows32 (which every Windows from XP on
+# runs, 64-bit and ARM ones too) and windows-arm64, cross-built with
+# mingw-w64 or with clang and lld under the toolchain file of its processor;
+# and build-NAME/murv-VERSION-ZIP.zip: murv.exe, MURV.TXT, LICENSE.TXT,
 # menu.bat (needs mandoc and zip).
-windows-package: windows
-	cmake --build build-windows --target windows_package
+windows_rows := $(call rows,windows,1 2)
+WINDOWS := $(foreach r,$(windows_rows),$(call field,$(r),1))
+$(foreach r,$(windows_rows),$(eval processor_$(call field,$(r),1) := $(call field,$(r),2)))
 
-# murv.exe for 32-bit Windows, which every Windows from XP on runs, 64-bit
-# and ARM ones too; and build-windows32/murv-VERSION-win32.zip.
-windows32:
-	$(call configure,build-windows32,-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-i686.cmake -DBUILD_TESTING=OFF)
-	cmake --build build-windows32 --parallel
+$(WINDOWS):
+	$(call configure,build-$@,-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-$(processor_$@).cmake \
+		-DBUILD_TESTING=OFF)
+	cmake --build build-$@ --parallel
 
-windows32-package: windows32
-	cmake --build build-windows32 --target windows_package
-
-# murv.exe for Windows on ARM64, cross-built with clang and lld, and
-# build-windows-arm64/murv-VERSION-win-arm64.zip.
-windows-arm64:
-	$(call configure,build-windows-arm64,-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-aarch64.cmake -DBUILD_TESTING=OFF)
-	cmake --build build-windows-arm64 --parallel
-
-windows-arm64-package: windows-arm64
-	cmake --build build-windows-arm64 --target windows_package
+$(WINDOWS:=-package): %-package: %
+	cmake --build build-$* --target windows_package
 
 # murv for each other Linux architecture of platforms/linux.txt, by
 # Debian's name (arm64, armhf and so on), cross-built with Debian's
 # g++-TRIPLE, each in build-NAME, with the toolchain file
 # cmake/toolchains/linux.cmake given GNU's triple for it; and those that
-# Fedora ships, which have an RPM. $(call rows,TABLE,N M...) gives each row
-# of platforms/TABLE.txt as its fields N, M... joined by "=", and
-# $(call field,ROW,I) its Ith of them.
-rows = $(shell awk '/^[a-z]/ { print $(foreach n,$(2),$$$(n) "=") }' platforms/$(1).txt)
-field = $(word $(2),$(subst =, ,$(1)))
+# Fedora ships, which have an RPM.
 linux_rows := $(call rows,linux,1 2 5)
 CROSS := $(foreach r,$(linux_rows),$(call field,$(r),1))
 RPM_CROSS := $(strip $(foreach r,$(linux_rows),$(if $(filter-out -,$(call field,$(r),3)),$(call field,$(r),1))))
@@ -172,13 +164,12 @@ fuzz:
 		build-fuzz/corpus tests/unit/fuzz_corpus
 
 clean:
-	rm -rf $(BUILD) build build-sanitize build-valgrind build-fuzz build-windows build-windows32 \
-		build-windows-arm64 build-dos $(CROSS:%=build-%) build-clang build-rebuild
+	rm -rf $(BUILD) build build-sanitize build-valgrind build-fuzz $(WINDOWS:%=build-%) \
+		build-dos $(CROSS:%=build-%) build-clang build-rebuild
 
 bench: all
 	cmake --build $(BUILD) --target bench
 
 .PHONY: all test demo install uninstall package package-test clean bench fuzz valgrind \
-	windows windows-package windows32 windows32-package windows-arm64 windows-arm64-package \
-	$(CROSS) $(CROSS:=-package) dos dos-package rebuild-test \
+	$(WINDOWS) $(WINDOWS:=-package) $(CROSS) $(CROSS:=-package) dos dos-package rebuild-test \
 	rpm-package $(RPM_CROSS:=-rpm-package) dist

@@ -1,6 +1,6 @@
-# What murv.exe for ARM64 adds, from CMakeLists.txt under the toolchain
-# file cmake/toolchains/mingw-w64-aarch64.cmake: clang with lld, which have neither libgcc nor
-# mingw-w64's import libraries for it.
+# What murv.exe for ARM64 adds, from cmake/windows.cmake for its clang row
+# (toolchain file cmake/toolchains/mingw-w64-aarch64.cmake): clang with lld,
+# which have neither libgcc nor mingw-w64's import libraries for it.
 # lld links it: the host's GNU ld knows no ARM64 PE.
 target_link_options(murv PRIVATE -fuse-ld=lld)
 # clang's own headers, then mingw-w64's and libstdc++'s, and none of the

@@ -309,14 +309,19 @@ windows)
 	src=$2
 	build=$3
 	shift 3
-	case $arch in
-	x86_64) name=win64 package=g++-mingw-w64-x86-64-posix compiler=$arch-w64-mingw32-g++ ;;
-	i686) name=win32 package=g++-mingw-w64-i686-posix compiler=$arch-w64-mingw32-g++ ;;
-	aarch64)
-		name=win-arm64 package="clang lld llvm g++-mingw-w64-x86-64-posix"
+	# The zip's name and the compiler, from the processor's row.
+	row=$(awk -v arch="$arch" '/^[a-z]/ && $2 == arch { print $5, $3 }' "$src/platforms/windows.txt")
+	[ -n "$row" ] || fail "no such architecture: $arch"
+	name=${row% *}
+	case ${row#* } in
+	gcc)
+		package=g++-mingw-w64-$(echo "$arch" | tr _ -)-posix
+		compiler=$arch-w64-mingw32-g++
+		;;
+	clang)
+		package="clang lld llvm g++-mingw-w64-x86-64-posix"
 		compiler="clang ld.lld llvm-dlltool"
 		;;
-	*) fail "no such architecture: $arch" ;;
 	esac
 	kind="windows $arch"
 	why="Debian: $package mandoc zip"

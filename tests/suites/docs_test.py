@@ -806,7 +806,8 @@ def expanded(word):
     if "$triple" in word:
         return [word.replace("$triple", t) for t in cross_triples()]
     if "$arch" in word:
-        return [word.replace("$arch", a) for a in ("x86_64", "i686")]
+        return [word.replace("$arch", row[1]) for row in platform_table("windows")
+                if row[2] == "gcc"]
     return [] if "$" in word else [word]
 
 

@@ -14,25 +14,25 @@ build=$3
 shift 3
 
 # The machine its header must name, the oldest Windows it must say it
-# starts on (XP, whose 64-bit edition is 5.2), and the wine prefix it runs
-# in.
-case $arch in
-x86_64) machine=0x8664 version=5.2 wine_arch=win64 packages="g++-mingw-w64-x86-64-posix wine wine64" ;;
-i686) machine=0x14c version=5.1 wine_arch=win32 packages="g++-mingw-w64-i686-posix wine wine32:i386" ;;
-# Windows 10, the first to run ARM64 programs; under the arm64 wine that
-# arm64_wine.sh unpacks.
-aarch64)
-	machine=0xaa64 version=10.0 wine_arch=win64
-	packages="clang lld llvm g++-mingw-w64-x86-64-posix"
-	;;
-*)
+# starts on, and the wine prefix it runs in: the processor's row of
+# platforms/windows.txt.
+row=$(awk -v arch="$arch" '/^[a-z]/ && $2 == arch { print $3, $4, $6, $7 }' "$src/platforms/windows.txt")
+if [ -z "$row" ]; then
 	echo "windows_test: no such architecture: $arch"
 	exit 1
-	;;
+fi
+read -r compiler version machine wine_arch <<END
+$row
+END
+case $arch in
+x86_64) packages="g++-mingw-w64-x86-64-posix wine wine64" ;;
+i686) packages="g++-mingw-w64-i686-posix wine wine32:i386" ;;
+# Under the arm64 wine that arm64_wine.sh unpacks.
+aarch64) packages="clang lld llvm g++-mingw-w64-x86-64-posix" ;;
 esac
 
-case $arch in
-aarch64)
+case $compiler in
+clang)
 	tools="clang ld.lld llvm-dlltool llvm-nm x86_64-w64-mingw32-g++"
 	if [ -z "${MURV_ARM64_WINE-}" ]; then
 		echo "windows_test: the ARM64 murv.exe runs only under tests/wine/arm64_wine.sh"
