@@ -107,33 +107,16 @@ awk '
 # It starts on every Windows from XP on: its header says so, and it loads
 # only Windows' own kernel32 (it is linked statically), and of it only
 # functions that XP has.
-python3 - "$src/tests/suites" "$build/murv.exe" "$machine" "$version" <<'END' || exit 1
+python3 - "$src/tests/suites" "$build/murv.exe" "$machine" "$version" \
+	"$src/platforms/kernel32.txt" <<'END' || exit 1
 import sys
 sys.path.insert(0, sys.argv[1])
 from harness import pe_header
 
 # Each function murv.exe may import, with the minimum client its
-# documentation names. A function not here is looked up before it is added:
-# one that XP's kernel32 lacks stops murv.exe from starting there at all.
-XP_KERNEL32 = {
-    "ExitProcess": "Windows XP",
-    "GetCommandLineW": "Windows XP",
-    "GetFileType": "Windows XP",
-    "ReadFile": "Windows XP",
-    "SetFilePointerEx": "Windows XP",
-    "WriteFile": "Windows XP",
-    "GetCPInfo": "Windows 2000 Professional",
-    "GetOEMCP": "Windows 2000 Professional",
-    "MultiByteToWideChar": "Windows 2000 Professional",
-    "WideCharToMultiByte": "Windows 2000 Professional",
-    "GetConsoleCP": "Windows 2000 Professional",
-    "GetConsoleMode": "Windows 2000 Professional",
-    "GetConsoleScreenBufferInfo": "Windows 2000 Professional",
-    "GetStdHandle": "Windows 2000 Professional",
-    "SetConsoleCtrlHandler": "Windows 2000 Professional",
-    "SetConsoleCursorPosition": "Windows 2000 Professional",
-    "SetConsoleMode": "Windows 2000 Professional",
-}
+# documentation names.
+with open(sys.argv[5]) as f:
+    XP_KERNEL32 = dict(line.split(None, 1) for line in f if line[0].isalpha())
 exe, machine, version = sys.argv[2], int(sys.argv[3], 16), sys.argv[4]
 got_machine, got_version, imports = pe_header(exe)
 faults = []
