@@ -65,14 +65,18 @@ install: all
 uninstall:
 	@sh packaging/install-record.sh remove $(BUILD) "$(DESTDIR)"
 
-# A Debian package in $(BUILD), made by CPack, which gives the members of
-# the package's ar archive the modes that the umask leaves.
-package: all
-	cd $(BUILD) && umask 022 && cpack
+# A Debian package, or with -G RPM an RPM, made by CPack in the build
+# folder $(1), which gives the members of the package's archive the modes
+# that the umask leaves.
+cpack = cd $(1) && umask 022 && cpack $(2)
 
-# The RPM, $(BUILD)/murv-VERSION-1.ARCH.rpm (needs rpmbuild).
+# This machine's Debian package in $(BUILD).
+package: all
+	$(call cpack,$(BUILD))
+
+# Its RPM, $(BUILD)/murv-VERSION-1.ARCH.rpm (needs rpmbuild).
 rpm-package: all
-	cd $(BUILD) && umask 022 && cpack -G RPM
+	$(call cpack,$(BUILD),-G RPM)
 
 # $(BUILD)/murv-VERSION.tar.gz, the source of the last commit, with its
 # time inside for a build outside git.
@@ -85,57 +89,49 @@ dist:
 package-test: package
 	sh tests/builds/package_test.sh install $(BUILD)/murv_*.deb
 
-# The other platforms are rows of the tables of platforms/:
+# The other platforms, by the tables of platforms/: `make NAME` builds in
+# build-NAME, under its toolchain file and with its flags, flags_NAME.
 # $(call rows,TABLE,N M...) gives each row of platforms/TABLE.txt as its
 # fields N, M... joined by "=", and $(call field,ROW,I) its Ith of them.
 rows = $(shell awk '/^[a-z]/ { print $(foreach n,$(2),$$$(n) "=") }' platforms/$(1).txt)
 field = $(word $(2),$(subst =, ,$(1)))
 
-# murv.exe for each build of Windows of platforms/windows.txt, in
-# build-NAME: windows (64-bit), windows32 (which every Windows from XP on
-# runs, 64-bit and ARM ones too) and windows-arm64, cross-built with
-# mingw-w64 or with clang and lld under the toolchain file of its processor;
-# and build-NAME/murv-VERSION-ZIP.zip: murv.exe, MURV.TXT, LICENSE.TXT,
-# menu.bat (needs mandoc and zip).
+# murv.exe for each build of Windows: windows (64-bit), windows32 (which
+# every Windows from XP on runs, 64-bit and ARM ones too) and
+# windows-arm64, cross-built with mingw-w64 or with clang and lld.
 windows_rows := $(call rows,windows,1 2)
 WINDOWS := $(foreach r,$(windows_rows),$(call field,$(r),1))
-$(foreach r,$(windows_rows),$(eval processor_$(call field,$(r),1) := $(call field,$(r),2)))
+$(foreach r,$(windows_rows),$(eval flags_$(call field,$(r),1) := \
+	-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-$(call field,$(r),2).cmake -DBUILD_TESTING=OFF))
 
-$(WINDOWS):
-	$(call configure,build-$@,-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-$(processor_$@).cmake \
-		-DBUILD_TESTING=OFF)
-	cmake --build build-$@ --parallel
-
-$(WINDOWS:=-package): %-package: %
-	cmake --build build-$* --target windows_package
-
-# murv for each other Linux architecture of platforms/linux.txt, by
-# Debian's name (arm64, armhf and so on), cross-built with Debian's
-# g++-TRIPLE, each in build-NAME, with the toolchain file
-# cmake/toolchains/linux.cmake given GNU's triple for it; and those that
-# Fedora ships, which have an RPM.
+# murv for each other Linux architecture, by Debian's name (arm64, armhf
+# and so on), cross-built with Debian's g++-TRIPLE; and those that Fedora
+# ships, which have an RPM.
 linux_rows := $(call rows,linux,1 2 5)
 CROSS := $(foreach r,$(linux_rows),$(call field,$(r),1))
 RPM_CROSS := $(strip $(foreach r,$(linux_rows),$(if $(filter-out -,$(call field,$(r),3)),$(call field,$(r),1))))
-$(foreach r,$(linux_rows),$(eval triple_$(call field,$(r),1) := $(call field,$(r),2)))
-
-$(CROSS):
-	$(call configure,build-$@,-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/linux.cmake \
-		-DMURV_TRIPLE=$(triple_$@) -DBUILD_TESTING=OFF)
-	cmake --build build-$@ --parallel
-
-# Their Debian packages, in build-arm64, build-riscv64 and so on.
-$(CROSS:=-package): %-package: %
-	cd build-$* && umask 022 && cpack
-
-# Their RPMs.
-$(RPM_CROSS:=-rpm-package): %-rpm-package: %
-	cd build-$* && umask 022 && cpack -G RPM
+$(foreach r,$(linux_rows),$(eval flags_$(call field,$(r),1) := \
+	-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/linux.cmake -DMURV_TRIPLE=$(call field,$(r),2) \
+	-DBUILD_TESTING=OFF))
 
 # murv.com for DOS, built by the host's g++ for real mode.
-dos:
-	$(call configure,build-dos,-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/dos-i386.cmake)
-	cmake --build build-dos --parallel
+flags_dos := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/dos-i386.cmake
+
+$(WINDOWS) $(CROSS) dos:
+	$(call configure,build-$@,$(flags_$@))
+	cmake --build build-$@ --parallel
+
+# build-NAME/murv-VERSION-ZIP.zip for each build of Windows: murv.exe,
+# MURV.TXT, LICENSE.TXT, menu.bat (needs mandoc and zip).
+$(WINDOWS:=-package): %-package: %
+	cmake --build build-$* --target windows_package
+
+# The other architectures' Debian packages and RPMs, in their build-NAME.
+$(CROSS:=-package): %-package: %
+	$(call cpack,build-$*)
+
+$(RPM_CROSS:=-rpm-package): %-rpm-package: %
+	$(call cpack,build-$*,-G RPM)
 
 # build-dos/murv.zip, a FreeDOS package (needs mandoc and zip).
 dos-package: dos
