@@ -916,6 +916,51 @@ class Tools(unittest.TestCase):
                          "installed by tests/install-tools.sh, named by no suite, guide or README")
 
 
+def markdown_rows(text, heading):
+    """The cells of each row of the first table after `heading` in `text`."""
+    at = text.index(heading)
+    rows = re.match(r"(?:(?:[^|\n][^\n]*)?\n)*((?:\|.*\n)+)", text[at:]).group(1).splitlines()[2:]
+    return [[cell.strip() for cell in row.strip("|").split("|")] for row in rows]
+
+
+class Platforms(unittest.TestCase):
+    """The README's and the guide's tables of platforms against the tables
+    of platforms/ that the build and the suites read."""
+
+    def linux(self, build):
+        return [row[0] for row in platform_table("linux") if row[2] == build]
+
+    def test_readme_linux_rows(self):
+        rows = {row[1].split(",")[0]: row for row in markdown_rows(readme(), "## Platforms")
+                if row[0].startswith("Linux ")}
+        named = {build: row[0].removeprefix("Linux ").split(", ")
+                 for build, row in rows.items()}
+        self.assertEqual(named, {"Linux system calls": ["x86_64"] + self.linux("syscalls"),
+                                 "the C library": self.linux("libc")})
+        fedora = re.search(r"Fedora's architectures \(([^)]*)\)", readme()).group(1)
+        self.assertEqual(sorted(fedora.split(", ")),
+                         sorted(["x86_64"] + [r[0] for r in platform_table("linux") if r[4] != "-"]))
+
+    def test_guide_cross_builds_table(self):
+        rows = markdown_rows(guide(), "## Cross builds")[1:]
+        got = [(r[0].split(",")[0], r[1], r[2], r[3]) for r in rows]
+        want = [(name, "Linux system calls" if build == "syscalls" else "the C library, static",
+                 "`g++-%s`" % triple, "`make %s`" % name)
+                for name, triple, build, _, _ in platform_table("linux")]
+        self.assertEqual(got, want, "HACKING.md's Cross builds against platforms/linux.txt")
+
+    def test_windows_builds(self):
+        targets = [row[0] for row in platform_table("windows")]
+        readme_targets = {m for row in markdown_rows(readme(), "## Platforms")
+                          if row[0].startswith("Windows")
+                          for m in re.findall(r"`make ([\w-]+)`", row[2])}
+        self.assertEqual(readme_targets, set(targets))
+        for target, zip_name in ((row[0], row[4]) for row in platform_table("windows")):
+            with self.subTest(target=target):
+                zip_path = "`build-%s/murv-VERSION-%s.zip`" % (target, zip_name)
+                self.assertTrue(zip_path in guide(), "HACKING.md names no " + zip_path)
+
+
 class OnePlace(unittest.TestCase):
     def version(self):
         return re.search(r"^project\(murv VERSION (\S+)", read_source("CMakeLists.txt"),
