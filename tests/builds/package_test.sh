@@ -330,7 +330,7 @@ windows)
 	cmake --build "$build" --target windows_package >/dev/null
 	# The names, CR LF and nothing else as line ends in the text files (and
 	# no overstrikes left in the manual), and murv.exe as built.
-	zip=$(echo "$build"/murv-*-$name.zip)
+	zip=$(echo "$build"/murv-*-"$name".zip)
 	[ -f "$zip" ] || fail "no murv-VERSION-$name.zip in $build"
 	python3 - "$zip" "$build/murv.exe" <<'END' || fail "wrong zip"
 import re, sys, zipfile
