@@ -2,7 +2,7 @@
 # `make package`, `make package-test`; SANITIZE=1, `make valgrind`,
 # `make fuzz`, `make bench`; `make windows`, `make windows32`,
 # `make windows-arm64`, `make dos`, `make arm64` and the other architectures
-# (CROSS, below), and their packages, `make windows-package`,
+# (platforms/, below), and their packages, `make windows-package`,
 # `make arm64-package` and so on; the RPMs, `make rpm-package`,
 # `make arm64-rpm-package` and so on; `make dist`; `make rebuild-test`.
 PREFIX ?= /usr/local
@@ -67,14 +67,18 @@ install: all
 uninstall:
 	@sh packaging/install-record.sh remove $(BUILD) "$(DESTDIR)"
 
-# A Debian package in $(BUILD), made by CPack, which gives the members of
-# the package's ar archive the modes that the umask leaves.
-package: all
-	cd $(BUILD) && umask 022 && cpack
+# A Debian package, or with -G RPM an RPM, made by CPack in the build
+# folder $(1), which gives the members of the package's archive the modes
+# that the umask leaves.
+cpack = cd $(1) && umask 022 && cpack $(2)
 
-# The RPM, $(BUILD)/murv-VERSION-1.ARCH.rpm (needs rpmbuild).
+# This machine's Debian package in $(BUILD).
+package: all
+	$(call cpack,$(BUILD))
+
+# Its RPM, $(BUILD)/murv-VERSION-1.ARCH.rpm (needs rpmbuild).
 rpm-package: all
-	cd $(BUILD) && umask 022 && cpack -G RPM
+	$(call cpack,$(BUILD),-G RPM)
 
 # $(BUILD)/murv-VERSION.tar.gz, the source of the last commit, with its
 # time inside for a build outside git.
@@ -87,66 +91,49 @@ dist:
 package-test: package
 	sh tests/builds/package_test.sh install $(BUILD)/murv_*.deb
 
-# murv.exe for Windows, cross-built with mingw-w64.
-windows:
-	$(call configure,build-windows,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DBUILD_TESTING=OFF)
-	cmake --build build-windows --parallel
+# The other platforms, by the tables of platforms/: `make NAME` builds in
+# build-NAME, under its toolchain file and with its flags, flags_NAME.
+# $(call rows,TABLE,N M...) gives each row of platforms/TABLE.txt as its
+# fields N, M... joined by "=", and $(call field,ROW,I) its Ith of them.
+rows = $(shell awk '/^[a-z]/ { print $(foreach n,$(2),$$$(n) "=") }' platforms/$(1).txt)
+field = $(word $(2),$(subst =, ,$(1)))
 
-# build-windows/murv-VERSION-win64.zip: murv.exe, MURV.TXT, LICENSE.TXT,
-# menu.bat (needs mandoc and zip).
-windows-package: windows
-	cmake --build build-windows --target windows_package
+# murv.exe for each build of Windows: windows (64-bit), windows32 (which
+# every Windows from XP on runs, 64-bit and ARM ones too) and
+# windows-arm64, cross-built with mingw-w64 or with clang and lld.
+windows_rows := $(call rows,windows,1 2)
+WINDOWS := $(foreach r,$(windows_rows),$(call field,$(r),1))
+$(foreach r,$(windows_rows),$(eval flags_$(call field,$(r),1) := \
+	-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-$(call field,$(r),2).cmake -DBUILD_TESTING=OFF))
 
-# murv.exe for 32-bit Windows, which every Windows from XP on runs, 64-bit
-# and ARM ones too; and build-windows32/murv-VERSION-win32.zip.
-windows32:
-	$(call configure,build-windows32,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DBUILD_TESTING=OFF)
-	cmake --build build-windows32 --parallel
-
-windows32-package: windows32
-	cmake --build build-windows32 --target windows_package
-
-# murv.exe for Windows on ARM64, cross-built with clang and lld, and
-# build-windows-arm64/murv-VERSION-win-arm64.zip.
-windows-arm64:
-	$(call configure,build-windows-arm64,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-aarch64.cmake -DBUILD_TESTING=OFF)
-	cmake --build build-windows-arm64 --parallel
-
-windows-arm64-package: windows-arm64
-	cmake --build build-windows-arm64 --target windows_package
-
-# murv for Linux arm64 and riscv64, and for i386, s390x, armel, armhf,
-# mipsel, mips64el and ppc64el on the C library, by Debian's names,
-# cross-built with Debian's g++-TRIPLE; each in build-NAME, with the
-# toolchain file cmake/TRIPLE.cmake of GNU's triple for it.
-CROSS = arm64 riscv64 i386 s390x armel armhf mipsel mips64el ppc64el
-triple_arm64 = aarch64-linux-gnu
-triple_riscv64 = riscv64-linux-gnu
-triple_i386 = i686-linux-gnu
-triple_s390x = s390x-linux-gnu
-triple_armel = arm-linux-gnueabi
-triple_armhf = arm-linux-gnueabihf
-triple_mipsel = mipsel-linux-gnu
-triple_mips64el = mips64el-linux-gnuabi64
-triple_ppc64el = powerpc64le-linux-gnu
-
-$(CROSS):
-	$(call configure,build-$@,-DCMAKE_TOOLCHAIN_FILE=cmake/$(triple_$@).cmake -DBUILD_TESTING=OFF)
-	cmake --build build-$@ --parallel
-
-# Their Debian packages, in build-arm64, build-riscv64 and so on.
-$(CROSS:=-package): %-package: %
-	cd build-$* && umask 022 && cpack
-
-# The RPMs of the architectures that Fedora ships, by Debian's names.
-RPM_CROSS = arm64 ppc64el s390x riscv64
-$(RPM_CROSS:=-rpm-package): %-rpm-package: %
-	cd build-$* && umask 022 && cpack -G RPM
+# murv for each other Linux architecture, by Debian's name (arm64, armhf
+# and so on), cross-built with Debian's g++-TRIPLE; and those that Fedora
+# ships, which have an RPM.
+linux_rows := $(call rows,linux,1 2 5)
+CROSS := $(foreach r,$(linux_rows),$(call field,$(r),1))
+RPM_CROSS := $(strip $(foreach r,$(linux_rows),$(if $(filter-out -,$(call field,$(r),3)),$(call field,$(r),1))))
+$(foreach r,$(linux_rows),$(eval flags_$(call field,$(r),1) := \
+	-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/linux.cmake -DMURV_TRIPLE=$(call field,$(r),2) \
+	-DBUILD_TESTING=OFF))
 
 # murv.com for DOS, built by the host's g++ for real mode.
-dos:
-	$(call configure,build-dos,-DCMAKE_TOOLCHAIN_FILE=cmake/dos-i386.cmake)
-	cmake --build build-dos --parallel
+flags_dos := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/dos-i386.cmake
+
+$(WINDOWS) $(CROSS) dos:
+	$(call configure,build-$@,$(flags_$@))
+	cmake --build build-$@ --parallel
+
+# build-NAME/murv-VERSION-ZIP.zip for each build of Windows: murv.exe,
+# MURV.TXT, LICENSE.TXT, menu.bat (needs mandoc and zip).
+$(WINDOWS:=-package): %-package: %
+	cmake --build build-$* --target windows_package
+
+# The other architectures' Debian packages and RPMs, in their build-NAME.
+$(CROSS:=-package): %-package: %
+	$(call cpack,build-$*)
+
+$(RPM_CROSS:=-rpm-package): %-rpm-package: %
+	$(call cpack,build-$*,-G RPM)
 
 # build-dos/murv.zip, a FreeDOS package (needs mandoc and zip).
 dos-package: dos
@@ -175,13 +162,12 @@ fuzz:
 		build-fuzz/corpus tests/unit/fuzz_corpus
 
 clean:
-	rm -rf $(BUILD) build build-sanitize build-valgrind build-fuzz build-windows build-windows32 \
-		build-windows-arm64 build-dos $(CROSS:%=build-%) build-clang build-rebuild
+	rm -rf $(BUILD) build build-sanitize build-valgrind build-fuzz $(WINDOWS:%=build-%) \
+		build-dos $(CROSS:%=build-%) build-clang build-rebuild
 
 bench: all
 	cmake --build $(BUILD) --target bench
 
 .PHONY: all test demo install uninstall package package-test clean bench fuzz valgrind \
-	windows windows-package windows32 windows32-package windows-arm64 windows-arm64-package \
-	$(CROSS) $(CROSS:=-package) dos dos-package rebuild-test \
+	$(WINDOWS) $(WINDOWS:=-package) $(CROSS) $(CROSS:=-package) dos dos-package rebuild-test \
 	rpm-package $(RPM_CROSS:=-rpm-package) dist

@@ -1,6 +1,6 @@
-# What murv.exe for ARM64 adds, from CMakeLists.txt under the toolchain
-# file mingw-w64-aarch64.cmake: clang with lld, which have neither libgcc nor
-# mingw-w64's import libraries for it.
+# What murv.exe for ARM64 adds, from cmake/windows.cmake for its clang row
+# (toolchain file cmake/toolchains/mingw-w64-aarch64.cmake): clang with lld,
+# which have neither libgcc nor mingw-w64's import libraries for it.
 # lld links it: the host's GNU ld knows no ARM64 PE.
 target_link_options(murv PRIVATE -fuse-ld=lld)
 # clang's own headers, then mingw-w64's and libstdc++'s, and none of the
@@ -8,11 +8,20 @@ target_link_options(murv PRIVATE -fuse-ld=lld)
 target_compile_options(murv PRIVATE -nostdlibinc -nostdinc++)
 target_include_directories(murv SYSTEM PRIVATE ${murv_cxx_headers}
   ${murv_cxx_headers}/x86_64-w64-mingw32 /usr/x86_64-w64-mingw32/include)
-# kernel32's import library, made from the functions murv.exe calls.
+# kernel32's import library, made from the functions murv.exe may call
+# (platforms/kernel32.txt, the first word of each line).
+file(STRINGS ${PROJECT_SOURCE_DIR}/platforms/kernel32.txt murv_kernel32_functions REGEX "^[^#]")
+list(TRANSFORM murv_kernel32_functions REPLACE "[ \t].*" "")
+list(JOIN murv_kernel32_functions "\n" murv_kernel32_functions)
+set(murv_kernel32_def ${CMAKE_BINARY_DIR}/kernel32.def)
+file(CONFIGURE OUTPUT ${murv_kernel32_def}
+  CONTENT "LIBRARY kernel32.dll\nEXPORTS\n${murv_kernel32_functions}\n" @ONLY)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/platforms/kernel32.txt)
 set(murv_kernel32 ${CMAKE_BINARY_DIR}/libkernel32.a)
 add_custom_command(OUTPUT ${murv_kernel32}
-  COMMAND ${CMAKE_DLLTOOL} -m arm64 -d ${PROJECT_SOURCE_DIR}/cmake/kernel32.def -l ${murv_kernel32}
-  DEPENDS ${PROJECT_SOURCE_DIR}/cmake/kernel32.def
+  COMMAND ${CMAKE_DLLTOOL} -m arm64 -d ${murv_kernel32_def} -l ${murv_kernel32}
+  DEPENDS ${murv_kernel32_def}
   VERBATIM)
 add_custom_target(kernel32_import DEPENDS ${murv_kernel32})
 add_dependencies(murv kernel32_import)

@@ -10,8 +10,15 @@ set(CPACK_RPM_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
 file(STRINGS packaging/copyright CPACK_RPM_PACKAGE_URL REGEX "^Source: ")
 string(REGEX REPLACE "^Source: " "" CPACK_RPM_PACKAGE_URL "${CPACK_RPM_PACKAGE_URL}")
 # RPM's name of the architecture built for, which rpmbuild takes as
-# --target; the same as GNU's but for ppc64le.
-string(REPLACE powerpc64le ppc64le CPACK_RPM_PACKAGE_ARCHITECTURE ${CMAKE_SYSTEM_PROCESSOR})
+# --target: its row's of platforms/linux.txt (ppc64le), else GNU's.
+set(CPACK_RPM_PACKAGE_ARCHITECTURE ${CMAKE_SYSTEM_PROCESSOR})
+foreach(row IN LISTS murv_linux_rows)
+  string(REPLACE "|" ";" row "${row}")
+  list(POP_FRONT row name triple build qemu rpm)
+  if(triple MATCHES "^${CMAKE_SYSTEM_PROCESSOR}-" AND NOT rpm STREQUAL "-")
+    set(CPACK_RPM_PACKAGE_ARCHITECTURE ${rpm})
+  endif()
+endforeach()
 
 # The RPM's changelog, from the Debian one (debian.cmake), entry by entry:
 # its version with the RPM's release, its day, its maintainer and its items.

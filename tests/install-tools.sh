@@ -16,7 +16,8 @@ fi
 [ $# -gt 0 ] || set -- readme ci platforms
 
 # group | package | the commands that the suites look for, of it or of
-# what it brings (a cross compiler its binutils)
+# what it brings; then, in the group platforms, Debian's cross compiler of
+# each architecture of platforms/linux.txt, g++-TRIPLE, with its binutils.
 packages() {
 	sed -n 's/^\([a-z]*\) | \([^ ]*\) |.*/\1 \2/p' <<'END'
 readme | cmake | cmake ctest cpack
@@ -60,20 +61,12 @@ platforms | g++-mingw-w64-i686-posix | i686-w64-mingw32-g++ i686-w64-mingw32-gcc
 platforms | wine | wine wineserver winepath
 platforms | wine64 |
 platforms | wine32:i386 |
-platforms | g++-aarch64-linux-gnu | aarch64-linux-gnu-g++ aarch64-linux-gnu-readelf aarch64-linux-gnu-strip
-platforms | g++-riscv64-linux-gnu | riscv64-linux-gnu-g++ riscv64-linux-gnu-readelf riscv64-linux-gnu-strip
-platforms | g++-i686-linux-gnu | i686-linux-gnu-g++ i686-linux-gnu-readelf i686-linux-gnu-strip
-platforms | g++-s390x-linux-gnu | s390x-linux-gnu-g++ s390x-linux-gnu-readelf s390x-linux-gnu-strip
-platforms | g++-arm-linux-gnueabi | arm-linux-gnueabi-g++ arm-linux-gnueabi-readelf arm-linux-gnueabi-strip
-platforms | g++-arm-linux-gnueabihf | arm-linux-gnueabihf-g++ arm-linux-gnueabihf-readelf arm-linux-gnueabihf-strip
-platforms | g++-mipsel-linux-gnu | mipsel-linux-gnu-g++ mipsel-linux-gnu-readelf mipsel-linux-gnu-strip
-platforms | g++-mips64el-linux-gnuabi64 | mips64el-linux-gnuabi64-g++ mips64el-linux-gnuabi64-readelf mips64el-linux-gnuabi64-strip
-platforms | g++-powerpc64le-linux-gnu | powerpc64le-linux-gnu-g++ powerpc64le-linux-gnu-readelf powerpc64le-linux-gnu-strip
 platforms | qemu-user-binfmt |
-platforms | qemu-user | qemu-aarch64 qemu-riscv64 qemu-i386 qemu-s390x qemu-arm qemu-mipsel qemu-mips64el qemu-ppc64le
+platforms | qemu-user | qemu-* of platforms/linux.txt
 platforms | dosbox | dosbox
 platforms | libc6-dev-i386 |
 END
+	awk '/^[a-z]/ { print "platforms g++-" $2 }' "$(dirname "$0")/../platforms/linux.txt"
 }
 
 need=

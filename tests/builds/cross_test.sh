@@ -4,8 +4,8 @@
 # binfmt handler is assumed.
 # usage: cross_test.sh TRIPLE NAME QEMU BUILD SOURCE_DIR BUILD_DIR [CMAKE_FLAGS...]
 # TRIPLE is GNU's name for the system (aarch64-linux-gnu,
-# arm-linux-gnueabihf), as in the names of Debian's cross compilers and of
-# the toolchain files in cmake/, NAME Debian's (arm64, armhf), QEMU qemu's
+# arm-linux-gnueabihf), as in the names of Debian's cross compilers, which
+# cmake/toolchains/linux.cmake takes as MURV_TRIPLE, NAME Debian's (arm64, armhf), QEMU qemu's
 # (aarch64, arm), and BUILD the build that configure must say it picked
 # ("Linux system calls" or "the C library").
 # Exits with 77 (skipped) when the cross compiler or qemu is missing.
@@ -27,7 +27,8 @@ done
 
 # The toolchain file only for a new cache: a cache that has one warns that
 # it went unused.
-[ -f "$build/CMakeCache.txt" ] || set -- -DCMAKE_TOOLCHAIN_FILE="$src/cmake/$triple.cmake" "$@"
+[ -f "$build/CMakeCache.txt" ] ||
+	set -- -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchains/linux.cmake" -DMURV_TRIPLE="$triple" "$@"
 picked=$(cmake -S "$src" -B "$build" -DBUILD_TESTING=OFF "$@" | sed -n 's/^-- murv: //p')
 case $picked in
 "$want"*) echo "configure picked $picked" ;;

@@ -66,13 +66,15 @@ no_build_id() {
 	! echo "$notes" | grep -q NT_GNU_BUILD_ID || fail "$2 has a build ID"
 }
 
-# configure TOOLCHAIN: configures and builds the cross build; the toolchain
-# file only for a new cache, as a cache that has one warns that it went
-# unused.
+# configure TOOLCHAIN [CMAKE_FLAGS...]: configures and builds the cross
+# build; the toolchain file of cmake/toolchains, and the triple it reads
+# where there is one, only for a new cache, as a cache that has one warns
+# that it went unused.
 configure() {
 	toolchain=$1
 	shift
-	[ -f "$build/CMakeCache.txt" ] || set -- -DCMAKE_TOOLCHAIN_FILE="$src/cmake/$toolchain" "$@"
+	[ -f "$build/CMakeCache.txt" ] || set -- -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchains/$toolchain" \
+		${triple:+"-DMURV_TRIPLE=$triple"} "$@"
 	cmake -S "$src" -B "$build" -DBUILD_TESTING=OFF "$@" >/dev/null
 	cmake --build "$build" --parallel >/dev/null
 }
@@ -313,14 +315,19 @@ windows)
 	src=$2
 	build=$3
 	shift 3
-	case $arch in
-	x86_64) name=win64 package=g++-mingw-w64-x86-64-posix compiler=$arch-w64-mingw32-g++ ;;
-	i686) name=win32 package=g++-mingw-w64-i686-posix compiler=$arch-w64-mingw32-g++ ;;
-	aarch64)
-		name=win-arm64 package="clang lld llvm g++-mingw-w64-x86-64-posix"
+	# The zip's name and the compiler, from the processor's row.
+	row=$(awk -v arch="$arch" '/^[a-z]/ && $2 == arch { print $5, $3 }' "$src/platforms/windows.txt")
+	[ -n "$row" ] || fail "no such architecture: $arch"
+	name=${row% *}
+	case ${row#* } in
+	gcc)
+		package=g++-mingw-w64-$(echo "$arch" | tr _ -)-posix
+		compiler=$arch-w64-mingw32-g++
+		;;
+	clang)
+		package="clang lld llvm g++-mingw-w64-x86-64-posix"
 		compiler="clang ld.lld llvm-dlltool"
 		;;
-	*) fail "no such architecture: $arch" ;;
 	esac
 	kind="windows $arch"
 	why="Debian: $package mandoc zip"
@@ -329,7 +336,7 @@ windows)
 	cmake --build "$build" --target windows_package >/dev/null
 	# The names, CR LF and nothing else as line ends in the text files (and
 	# no overstrikes left in the manual), and murv.exe as built.
-	zip=$(echo "$build"/murv-*-$name.zip)
+	zip=$(echo "$build"/murv-*-"$name".zip)
 	[ -f "$zip" ] || fail "no murv-VERSION-$name.zip in $build"
 	python3 - "$zip" "$build/murv.exe" <<'END' || fail "wrong zip"
 import re, sys, zipfile
@@ -357,7 +364,7 @@ deb)
 	kind=$name
 	why="Debian: g++-$triple dpkg-dev lintian"
 	need "$triple-g++" "$triple-strip" cpack dpkg-deb dpkg-architecture lintian readelf
-	configure "$triple.cmake" "$@"
+	configure linux.cmake "$@"
 	rm -f "$build"/murv_*.deb
 	# What would make the package wrong | PATH for cpack | a CPack
 	# variable | what cpack says as it refuses
@@ -419,7 +426,7 @@ rpm)
 		strip=$triple-strip
 		run=qemu-$arch
 		need "$triple-g++" "$strip" "$run"
-		configure "$triple.cmake" "$@"
+		configure linux.cmake "$@"
 	fi
 	rm -f "$build"/murv-*.rpm
 	(cd "$build" && umask 022 && cpack -G RPM) >"$build/cpack.log" 2>&1 ||

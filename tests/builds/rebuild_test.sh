@@ -13,13 +13,13 @@ set -eu
 src=$(realpath "$1")
 work=$(realpath -m "$2")
 
-# The other Linux architectures, as the Makefile names their make targets,
-# and the cross compilers of their GNU triples; those with an RPM.
-cross=$(sed -n 's/^CROSS = //p' "$src/Makefile")
-[ -n "$cross" ] || { echo "no CROSS list in $src/Makefile"; exit 1; }
-compilers=$(for name in $cross; do sed -n "s/^triple_$name = \(.*\)/\1-g++/p" "$src/Makefile"; done)
-rpm_cross=$(sed -n 's/^RPM_CROSS = //p' "$src/Makefile")
-[ -n "$rpm_cross" ] || { echo "no RPM_CROSS list in $src/Makefile"; exit 1; }
+# The other Linux architectures, by Debian's names, as make's targets have
+# them, and the cross compilers of their GNU triples; those with an RPM.
+table=$src/platforms/linux.txt
+cross=$(awk '/^[a-z]/ { print $1 }' "$table")
+[ -n "$cross" ] || { echo "no architectures in $table"; exit 1; }
+compilers=$(awk '/^[a-z]/ { print $2 "-g++" }' "$table")
+rpm_cross=$(awk '/^[a-z]/ && $5 != "-" { print $1 }' "$table")
 
 for tool in git make cmake cpack zip unzip mandoc dpkg-deb lintian rpmbuild rpm2cpio cpio \
 	x86_64-w64-mingw32-g++ i686-w64-mingw32-g++ clang ld.lld llvm-dlltool $compilers; do

@@ -55,7 +55,7 @@ def build():
     if probe.returncode != 0:
         skip("g++ -m16 finds no 32-bit C headers (Debian: libc6-dev-i386)")
     subprocess.run(["cmake", "-S", SOURCE, "-B", BUILD,
-                    "-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(SOURCE, "cmake/dos-i386.cmake")]
+                    "-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(SOURCE, "cmake/toolchains/dos-i386.cmake")]
                    + CMAKE_FLAGS, check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", BUILD, "--target", "murv.elf", "dos_helpers"],
                    check=True, stdout=subprocess.DEVNULL)

@@ -182,7 +182,7 @@ BATCH_LINE_RUNS = [
 ]
 
 # The folders beside src/ and tests/ whose every file the Layout names.
-OTHER_FOLDERS = ("bench", "cmake", "packaging", "examples", "docs", ".ci")
+OTHER_FOLDERS = ("bench", "cmake", "packaging", "platforms", "examples", "docs", ".ci")
 
 # The roff escapes that the man page's literal blocks and quotes may use.
 ROFF_ESCAPES = {"\\e": "\\", "\\&": "", "\\(dq": '"', "\\(aq": "'", "\\-": "-",
@@ -588,7 +588,8 @@ def cmake_files():
     """The text of each CMake file of the build, by its path."""
     paths = ["CMakeLists.txt", os.path.join("tests", "CMakeLists.txt")]
     paths += sorted(os.path.relpath(p, SOURCE) for folder in ("cmake", "packaging")
-                    for p in glob.glob(os.path.join(SOURCE, folder, "*.cmake")))
+                    for p in glob.glob(os.path.join(SOURCE, folder, "**", "*.cmake"),
+                                       recursive=True))
     texts = {}
     for path in paths:
         with open(os.path.join(SOURCE, path)) as f:
@@ -769,19 +770,30 @@ def in_git():
     return None
 
 
+def platform_table(name):
+    """The rows of platforms/NAME.txt, each a list of its fields."""
+    return [line.split() for line in read_source("platforms/%s.txt" % name).splitlines()
+            if line[:1].isalpha()]
+
+
 def install_table():
     """(group, package, the commands of it that the suites look for) of
-    each row of tests/install-tools.sh's table."""
+    each row of tests/install-tools.sh's table, and of the cross compilers
+    and qemu's commands that it adds for platforms/linux.txt."""
     body = re.search(r"<<'END'\n(.*?)^END$", read_source("tests/install-tools.sh"),
                      re.M | re.S).group(1)
-    return [(g.strip(), p.strip(), c.split()) for g, p, c in
+    rows = [(g.strip(), p.strip(), c.split()) for g, p, c in
             (line.split("|") for line in body.splitlines())]
+    linux = platform_table("linux")
+    rows = [(g, p, ["qemu-" + r[3] for r in linux] if p == "qemu-user" else c)
+            for g, p, c in rows]
+    return rows + [("platforms", "g++-" + t, [t + "-g++", t + "-readelf", t + "-strip"])
+                   for t in cross_triples()]
 
 
 def cross_triples():
     """GNU's triple of each cross build of the suites."""
-    return re.findall(r'^\s*"([\w.-]+)\|\w+\|\w+\|', read_source("tests/CMakeLists.txt"),
-                      re.M)
+    return [row[1] for row in platform_table("linux")]
 
 
 def expanded(word):
@@ -792,7 +804,8 @@ def expanded(word):
     if "$triple" in word:
         return [word.replace("$triple", t) for t in cross_triples()]
     if "$arch" in word:
-        return [word.replace("$arch", a) for a in ("x86_64", "i686")]
+        return [word.replace("$arch", row[1]) for row in platform_table("windows")
+                if row[2] == "gcc"]
     return [] if "$" in word else [word]
 
 
@@ -899,6 +912,51 @@ class Tools(unittest.TestCase):
         named = set(hints) | named_in_guide | set(" ".join(readme_line).split())
         self.assertEqual(sorted(table - named), [],
                          "installed by tests/install-tools.sh, named by no suite, guide or README")
+
+
+def markdown_rows(text, heading):
+    """The cells of each row of the first table after `heading` in `text`."""
+    at = text.index(heading)
+    rows = re.match(r"(?:(?:[^|\n][^\n]*)?\n)*((?:\|.*\n)+)", text[at:]).group(1).splitlines()[2:]
+    return [[cell.strip() for cell in row.strip("|").split("|")] for row in rows]
+
+
+class Platforms(unittest.TestCase):
+    """The README's and the guide's tables of platforms against the tables
+    of platforms/ that the build and the suites read."""
+
+    def linux(self, build):
+        return [row[0] for row in platform_table("linux") if row[2] == build]
+
+    def test_readme_linux_rows(self):
+        rows = {row[1].split(",")[0]: row for row in markdown_rows(readme(), "## Platforms")
+                if row[0].startswith("Linux ")}
+        named = {build: row[0].removeprefix("Linux ").split(", ")
+                 for build, row in rows.items()}
+        self.assertEqual(named, {"Linux system calls": ["x86_64"] + self.linux("syscalls"),
+                                 "the C library": self.linux("libc")})
+        fedora = re.search(r"Fedora's architectures \(([^)]*)\)", readme()).group(1)
+        self.assertEqual(sorted(fedora.split(", ")),
+                         sorted(["x86_64"] + [r[0] for r in platform_table("linux") if r[4] != "-"]))
+
+    def test_guide_cross_builds_table(self):
+        rows = markdown_rows(guide(), "## Cross builds")[1:]
+        got = [(r[0].split(",")[0], r[1], r[2], r[3]) for r in rows]
+        want = [(name, "Linux system calls" if build == "syscalls" else "the C library, static",
+                 "`g++-%s`" % triple, "`make %s`" % name)
+                for name, triple, build, _, _ in platform_table("linux")]
+        self.assertEqual(got, want, "HACKING.md's Cross builds against platforms/linux.txt")
+
+    def test_windows_builds(self):
+        targets = [row[0] for row in platform_table("windows")]
+        readme_targets = {m for row in markdown_rows(readme(), "## Platforms")
+                          if row[0].startswith("Windows")
+                          for m in re.findall(r"`make ([\w-]+)`", row[2])}
+        self.assertEqual(readme_targets, set(targets))
+        for target, zip_name in ((row[0], row[4]) for row in platform_table("windows")):
+            with self.subTest(target=target):
+                zip_path = "`build-%s/murv-VERSION-%s.zip`" % (target, zip_name)
+                self.assertTrue(zip_path in guide(), "HACKING.md names no " + zip_path)
 
 
 class OnePlace(unittest.TestCase):

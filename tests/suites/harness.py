@@ -354,13 +354,24 @@ def injected(trace):
 
 # The wine suites: paths as a Windows program names them, what a Windows
 # program's headers say, and the small Windows programs they build to run
-# murv.exe as wine's loader never does. For each machine a header names:
-# the compiler that builds programs for it, and the wine prefix (WINEARCH)
-# it runs in, a 32-bit Windows for i386; ARM64's under the arm64 wine that
-# tests/wine/arm64_wine.sh unpacks, with clang (see build_probe).
-WINDOWS_MACHINES = {0x8664: ("x86_64-w64-mingw32-gcc", "win64"),
-                    0x14c: ("i686-w64-mingw32-gcc", "win32"),
-                    0xaa64: ("clang", "win64")}
+# murv.exe as wine's loader never does. For each machine a header names, by
+# platforms/windows.txt: the compiler that builds programs for it
+# (mingw-w64's gcc, or clang: see build_probe), and the wine prefix
+# (WINEARCH) it runs in, a 32-bit Windows for i386; the clang build's under
+# the arm64 wine that tests/wine/arm64_wine.sh unpacks.
+def windows_machines():
+    table = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platforms",
+                         "windows.txt")
+    machines = {}
+    with open(table) as f:
+        for row in (line.split() for line in f if line[0].isalpha()):
+            processor, compiler, machine, wine_arch = row[1], row[2], row[5], row[6]
+            gcc = "clang" if compiler == "clang" else processor + "-w64-mingw32-gcc"
+            machines[int(machine, 16)] = (gcc, wine_arch)
+    return machines
+
+
+WINDOWS_MACHINES = windows_machines()
 
 
 def windows_path(path):

@@ -14,25 +14,25 @@ build=$3
 shift 3
 
 # The machine its header must name, the oldest Windows it must say it
-# starts on (XP, whose 64-bit edition is 5.2), and the wine prefix it runs
-# in.
-case $arch in
-x86_64) machine=0x8664 version=5.2 wine_arch=win64 packages="g++-mingw-w64-x86-64-posix wine wine64" ;;
-i686) machine=0x14c version=5.1 wine_arch=win32 packages="g++-mingw-w64-i686-posix wine wine32:i386" ;;
-# Windows 10, the first to run ARM64 programs; under the arm64 wine that
-# arm64_wine.sh unpacks.
-aarch64)
-	machine=0xaa64 version=10.0 wine_arch=win64
-	packages="clang lld llvm g++-mingw-w64-x86-64-posix"
-	;;
-*)
+# starts on, and the wine prefix it runs in: the processor's row of
+# platforms/windows.txt.
+row=$(awk -v arch="$arch" '/^[a-z]/ && $2 == arch { print $3, $4, $6, $7 }' "$src/platforms/windows.txt")
+if [ -z "$row" ]; then
 	echo "windows_test: no such architecture: $arch"
 	exit 1
-	;;
+fi
+read -r compiler version machine wine_arch <<END
+$row
+END
+case $arch in
+x86_64) packages="g++-mingw-w64-x86-64-posix wine wine64" ;;
+i686) packages="g++-mingw-w64-i686-posix wine wine32:i386" ;;
+# Under the arm64 wine that arm64_wine.sh unpacks.
+aarch64) packages="clang lld llvm g++-mingw-w64-x86-64-posix" ;;
 esac
 
-case $arch in
-aarch64)
+case $compiler in
+clang)
 	tools="clang ld.lld llvm-dlltool llvm-nm x86_64-w64-mingw32-g++"
 	if [ -z "${MURV_ARM64_WINE-}" ]; then
 		echo "windows_test: the ARM64 murv.exe runs only under tests/wine/arm64_wine.sh"
@@ -66,7 +66,7 @@ if [ -z "${MURV_FIXED_LAYOUT-}" ] && setarch "$(uname -m)" -R true 2>/dev/null; 
 fi
 
 # The link map, which leaves murv.exe as it is, shows what went into it.
-cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-$arch.cmake" \
+cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchains/mingw-w64-$arch.cmake" \
 	-DBUILD_TESTING=OFF -DCMAKE_EXE_LINKER_FLAGS="-Wl,-Map=$build/murv.map" "$@" >/dev/null
 cmake --build "$build" --parallel >/dev/null
 
@@ -107,33 +107,16 @@ awk '
 # It starts on every Windows from XP on: its header says so, and it loads
 # only Windows' own kernel32 (it is linked statically), and of it only
 # functions that XP has.
-python3 - "$src/tests/suites" "$build/murv.exe" "$machine" "$version" <<'END' || exit 1
+python3 - "$src/tests/suites" "$build/murv.exe" "$machine" "$version" \
+	"$src/platforms/kernel32.txt" <<'END' || exit 1
 import sys
 sys.path.insert(0, sys.argv[1])
 from harness import pe_header
 
 # Each function murv.exe may import, with the minimum client its
-# documentation names. A function not here is looked up before it is added:
-# one that XP's kernel32 lacks stops murv.exe from starting there at all.
-XP_KERNEL32 = {
-    "ExitProcess": "Windows XP",
-    "GetCommandLineW": "Windows XP",
-    "GetFileType": "Windows XP",
-    "ReadFile": "Windows XP",
-    "SetFilePointerEx": "Windows XP",
-    "WriteFile": "Windows XP",
-    "GetCPInfo": "Windows 2000 Professional",
-    "GetOEMCP": "Windows 2000 Professional",
-    "MultiByteToWideChar": "Windows 2000 Professional",
-    "WideCharToMultiByte": "Windows 2000 Professional",
-    "GetConsoleCP": "Windows 2000 Professional",
-    "GetConsoleMode": "Windows 2000 Professional",
-    "GetConsoleScreenBufferInfo": "Windows 2000 Professional",
-    "GetStdHandle": "Windows 2000 Professional",
-    "SetConsoleCtrlHandler": "Windows 2000 Professional",
-    "SetConsoleCursorPosition": "Windows 2000 Professional",
-    "SetConsoleMode": "Windows 2000 Professional",
-}
+# documentation names.
+with open(sys.argv[5]) as f:
+    XP_KERNEL32 = dict(line.split(None, 1) for line in f if line[0].isalpha())
 exe, machine, version = sys.argv[2], int(sys.argv[3], 16), sys.argv[4]
 got_machine, got_version, imports = pe_header(exe)
 faults = []

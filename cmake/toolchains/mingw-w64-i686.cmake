@@ -1,5 +1,5 @@
 # Cross-building murv.exe for 32-bit Windows with mingw-w64 (Debian package
-# g++-mingw-w64-i686): cmake -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
+# g++-mingw-w64-i686): cmake -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-i686.cmake
 set(CMAKE_SYSTEM_PROCESSOR i686)
 # For the Pentium, the oldest processor XP runs on: the compiler's default,
 # the Pentium Pro, has cmov, which stops a Pentium or Pentium MMX. These

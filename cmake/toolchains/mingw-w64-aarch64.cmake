@@ -1,6 +1,6 @@
 # Cross-building murv.exe for Windows on ARM64 with clang and lld (Debian
 # packages clang, lld, llvm; and g++-mingw-w64-x86-64 for the headers):
-# cmake -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-aarch64.cmake
+# cmake -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-aarch64.cmake
 # Debian has no mingw-w64 g++ for ARM64. clang targets it, with mingw-w64's
 # headers, which serve every processor, and the C++ headers of the x86-64
 # libstdc++, of which murv uses only header-only parts; it links no C

@@ -1,6 +1,6 @@
 # Building murv.com for DOS with the host's g++, which emits real-mode code
 # for a 386 or later under -m16 (Debian: libc6-dev-i386 for the 32-bit
-# headers): cmake -DCMAKE_TOOLCHAIN_FILE=cmake/dos-i386.cmake
+# headers): cmake -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/dos-i386.cmake
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
 set(MURV_DOS ON)
