@@ -61,7 +61,7 @@ while IFS='|' read -r name toolchain target file probe needs; do
 	build=$work/$name
 	log=$build.log
 	run "configuring $name" - cmake -S "$src" -B "$build" \
-		-DCMAKE_TOOLCHAIN_FILE="$src/cmake/$toolchain" -DBUILD_TESTING=OFF "$@" ||
+		-DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchains/$toolchain" -DBUILD_TESTING=OFF "$@" ||
 		{ cat "$log"; fail "$name: configure failed"; }
 	# how the tool is missing | the tool hidden ("-": none) | configure's
 	# flags | what the build says
