@@ -588,6 +588,65 @@ class Layout(unittest.TestCase):
         self.assertEqual(unnamed, [], "files that the Layout does not name")
 
 
+# A source tree as a checkout holds it, and as an unpacked archive does,
+# alone or inside another checkout, beside what no walk may read: links to
+# a device and out of the tree, FIFOs, build folders of any name and wine
+# prefixes, whose dosdevices/com1 blocks its reader. (kind, where the tree
+# lies, the files of it that are read.)
+TREES = [
+    ("checkout", "murv", ["README.md", "src/main.cc", "tests/run.sh"]),
+    ("archive", "murv", ["README.md", "notes.txt", "src/main.cc", "tests/run.sh"]),
+    ("archive", "checkout/murv", ["README.md", "notes.txt", "src/main.cc", "tests/run.sh"]),
+]
+
+
+def git_in(top, *args):
+    subprocess.run(["git", "-C", top, "-c", "user.name=murv", "-c", "user.email=murv@example.org"]
+                   + list(args), check=True, capture_output=True)
+
+
+def make_tree(top, kind):
+    """The tree of a row of TREES at `top`, of `kind`."""
+    make_files(top, {"README.md": "", "notes.txt": "", "src/main.cc": "", "tests/run.sh": "",
+                     "tests/pipe": "", "docs/menu.svg": ""})
+    outside = os.path.join(os.path.dirname(top), "outside")
+    make_files(outside, {"main.cc": "", "menu.svg": ""})
+    os.symlink("/dev/ttyS0", os.path.join(top, "tests", "serial"))
+    os.symlink(os.path.join(outside, "main.cc"), os.path.join(top, "src", "outside.cc"))
+    if kind == "checkout":
+        git_in(top, "init", "-q")
+        git_in(top, "add", "README.md", "src", "tests", "docs")
+        git_in(top, "commit", "-q", "-m", "tree")
+    # What was committed as a file and a folder, now a FIFO and a link.
+    os.remove(os.path.join(top, "tests", "pipe"))
+    os.mkfifo(os.path.join(top, "tests", "pipe"))
+    shutil.rmtree(os.path.join(top, "docs"))
+    os.symlink(outside, os.path.join(top, "docs"))
+    for build in ("out", "tmp/t"):
+        make_files(os.path.join(top, build), {"CMakeCache.txt": "", "murv": ""})
+        os.mkfifo(os.path.join(top, build, "fifo"))
+    for prefix in ("out/wineprefix", "wineprefix"):
+        make_files(os.path.join(top, prefix), {"system.reg": "", "drive_c/windows/win.ini": ""})
+        os.mkdir(os.path.join(top, prefix, "dosdevices"))
+        os.symlink("/dev/ttyS0", os.path.join(top, prefix, "dosdevices", "com1"))
+
+
+class SourceTree(unittest.TestCase):
+    def test_walks_read_the_tree_s_regular_files_alone(self):
+        for kind, where, read in TREES:
+            with self.subTest(kind=kind, where=where), tempfile.TemporaryDirectory() as d:
+                if kind == "checkout" or "/" in where:
+                    if not shutil.which("git"):
+                        self.skipTest("git not found")
+                if "/" in where:
+                    make_files(d, {"checkout/README.md": ""})
+                    git_in(os.path.join(d, "checkout"), "init", "-q")
+                    git_in(os.path.join(d, "checkout"), "add", "README.md")
+                    git_in(os.path.join(d, "checkout"), "commit", "-q", "-m", "around")
+                make_tree(os.path.join(d, where), kind)
+                self.assertEqual(source_files(os.path.join(d, where)), read)
+
+
 def cmake_files():
     """The text of each CMake file of the build, by its path."""
     paths = ["CMakeLists.txt", os.path.join("tests", "CMakeLists.txt")]
