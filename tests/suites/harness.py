@@ -471,19 +471,20 @@ def build_arm64_probe(source, probe, directory):
 
 
 def source_files(source):
-    """The path from `source` of each regular file of its tree, sorted.
-    In a checkout (its own .git) they are git's list of the tree's files.
-    An unpacked archive is one commit's list and has no git, so it is
-    walked, but for .git, __pycache__ and the top's build* folders, which
-    git leaves out, and any folder that holds CMakeCache.txt (a build
-    folder, whatever its name) or dosdevices (a wine prefix). Neither
-    gives a link, a device or a FIFO, which a reader may block on, nor a
-    file reached through a link."""
+    """The path from `source` of each regular file of its tree, sorted: in
+    a checkout (its own .git), those of git's list; else, as in an unpacked
+    archive, which is one commit's list, or in a checkout that git will
+    not read (another user's, to root), those of a walk. The walk leaves
+    out .git, __pycache__ and the top's build* folders, as git does, and
+    every folder that holds CMakeCache.txt (a build folder, whatever its
+    name) or dosdevices (a wine prefix). No link, device or FIFO is given,
+    which a reader may block on, nor a file reached through a link."""
     source = os.path.realpath(source)
+    listed = None
     if os.path.exists(os.path.join(source, ".git")) and shutil.which("git"):
-        listed = subprocess.run(["git", "-C", source, "ls-files", "-z"], capture_output=True,
-                                check=True).stdout
-        paths = [os.fsdecode(p) for p in listed.split(b"\0") if p]
+        listed = subprocess.run(["git", "-C", source, "ls-files", "-z"], capture_output=True)
+    if listed and listed.returncode == 0:
+        paths = [os.fsdecode(p) for p in listed.stdout.split(b"\0") if p]
     else:
         paths = []
         for top, dirs, files in os.walk(source):
