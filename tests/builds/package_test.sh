@@ -228,15 +228,20 @@ times)
 	if [ -e "$src/.git" ]; then
 		git clone -q "$src" "$work"
 	else
-		# An unpacked release archive: its tree, but any build folder in
-		# it, becomes the one commit of a repository of its own, made at
-		# the archive's time.
+		# An unpacked release archive: the files of its tree, as the docs
+		# suite reads them (no build folder or wine prefix), become the
+		# one commit of a repository of its own, made at the archive's
+		# time.
 		[ -f "$src/source-date-epoch" ] || fail "$src is neither a git checkout nor a release archive"
 		mkdir -p "$work"
-		find "$src" -mindepth 1 -maxdepth 1 | while read -r entry; do
-			case $(realpath "$work")/ in "$(realpath "$entry")"/*) continue ;; esac
-			[ -f "$entry/CMakeCache.txt" ] || cp -R "$entry" "$work/"
-		done
+		python3 - "$src" "$work" <<'PY' || fail "$src not copied"
+import os, shutil, sys
+sys.path.insert(0, os.path.join(sys.argv[1], "tests", "suites"))
+from harness import source_files
+for path in source_files(sys.argv[1]):
+    os.makedirs(os.path.dirname(os.path.join(sys.argv[2], path)), exist_ok=True)
+    shutil.copy2(os.path.join(sys.argv[1], path), os.path.join(sys.argv[2], path))
+PY
 		epoch=$(cat "$work/source-date-epoch")
 		rm "$work/source-date-epoch"
 		git -C "$work" init -q

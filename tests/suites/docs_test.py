@@ -48,7 +48,7 @@ import time
 import unittest
 
 from harness import (DEADLINE, DOSBOX_CONF, NOT_FOR_THIS_BUILD, build_probe, file_holding,
-                     fixed_address_layout, main, rest_of, wait_for)
+                     fixed_address_layout, main, rest_of, source_files, wait_for)
 import terminal_test
 from terminal_test import PaneCase, pane_reads_keys_one_by_one, state, tmux
 
@@ -193,6 +193,13 @@ def read_source(path):
     """The text of the file at `path` in the source tree."""
     with open(os.path.join(SOURCE, path)) as f:
         return f.read()
+
+
+def files_under(*folders):
+    """The path of each regular file of the source tree under one of
+    `folders`, or of every one with none given."""
+    return [p for p in source_files(SOURCE)
+            if not folders or p.startswith(tuple(f + "/" for f in folders))]
 
 
 def readme():
@@ -561,13 +568,11 @@ class Layout(unittest.TestCase):
             with self.subTest(name=name):
                 self.assertTrue(any(glob.glob(os.path.join(SOURCE, d, name))
                                     for d in ("", "src")), "no such file")
-        self.assertEqual(sorted(set(os.listdir(os.path.join(SOURCE, "src"))) - set(names)), [],
+        self.assertEqual(sorted({p.split("/")[1] for p in files_under("src")} - set(names)), [],
                          "files of src/ that the Layout does not name")
         # Every file of tests/ is named, or lies under a folder below it or
         # matches a pattern that is; the fuzz seeds go by their folder.
-        tests = [os.path.relpath(os.path.join(d, f), SOURCE)
-                 for d, dirs, files in os.walk(os.path.join(SOURCE, "tests"))
-                 if "__pycache__" not in d for f in files]
+        tests = files_under("tests")
         def named(f, n):
             if n.endswith("/"):
                 return n.count("/") > 2 and f.startswith(n)
@@ -576,20 +581,74 @@ class Layout(unittest.TestCase):
         self.assertEqual(unnamed, [], "files of tests/ that the Layout does not name")
         # And every file of the other folders, and each file at the top that
         # is the build's or the code's.
-        others = [os.path.relpath(os.path.join(d, f), SOURCE)
-                  for folder in OTHER_FOLDERS
-                  for d, dirs, files in os.walk(os.path.join(SOURCE, folder))
-                  if "__pycache__" not in d for f in files] + [".clang-format"]
+        others = files_under(*OTHER_FOLDERS) + [".clang-format"]
         unnamed = [f for f in others if not any(named(f, n) for n in names)]
         self.assertEqual(unnamed, [], "files that the Layout does not name")
+
+
+# A source tree as a checkout holds it, and as an unpacked archive does,
+# alone or inside another checkout, beside what no walk may read: links to
+# a device and out of the tree, FIFOs, build folders of any name and wine
+# prefixes, whose dosdevices/com1 blocks its reader. (kind, where the tree
+# lies, the files of it that are read.)
+TREES = [
+    ("checkout", "murv", ["README.md", "src/main.cc", "tests/run.sh"]),
+    ("archive", "murv", ["README.md", "notes.txt", "src/main.cc", "tests/run.sh"]),
+    ("archive", "checkout/murv", ["README.md", "notes.txt", "src/main.cc", "tests/run.sh"]),
+]
+
+
+def git_in(top, *args):
+    subprocess.run(["git", "-C", top, "-c", "user.name=murv", "-c", "user.email=murv@example.org"]
+                   + list(args), check=True, capture_output=True)
+
+
+def make_tree(top, kind):
+    """The tree of a row of TREES at `top`, of `kind`."""
+    make_files(top, {"README.md": "", "notes.txt": "", "src/main.cc": "", "tests/run.sh": "",
+                     "tests/pipe": "", "docs/menu.svg": ""})
+    outside = os.path.join(os.path.dirname(top), "outside")
+    make_files(outside, {"main.cc": "", "menu.svg": ""})
+    os.symlink("/dev/ttyS0", os.path.join(top, "tests", "serial"))
+    os.symlink(os.path.join(outside, "main.cc"), os.path.join(top, "src", "outside.cc"))
+    if kind == "checkout":
+        git_in(top, "init", "-q")
+        git_in(top, "add", "README.md", "src", "tests", "docs")
+        git_in(top, "commit", "-q", "-m", "tree")
+    # What was committed as a file and a folder, now a FIFO and a link.
+    os.remove(os.path.join(top, "tests", "pipe"))
+    os.mkfifo(os.path.join(top, "tests", "pipe"))
+    shutil.rmtree(os.path.join(top, "docs"))
+    os.symlink(outside, os.path.join(top, "docs"))
+    for build in ("out", "tmp/t"):
+        make_files(os.path.join(top, build), {"CMakeCache.txt": "", "murv": ""})
+        os.mkfifo(os.path.join(top, build, "fifo"))
+    for prefix in ("out/wineprefix", "wineprefix"):
+        make_files(os.path.join(top, prefix), {"system.reg": "", "drive_c/windows/win.ini": ""})
+        os.mkdir(os.path.join(top, prefix, "dosdevices"))
+        os.symlink("/dev/ttyS0", os.path.join(top, prefix, "dosdevices", "com1"))
+
+
+class SourceTree(unittest.TestCase):
+    def test_walks_read_the_tree_s_regular_files_alone(self):
+        for kind, where, read in TREES:
+            with self.subTest(kind=kind, where=where), tempfile.TemporaryDirectory() as d:
+                if kind == "checkout" or "/" in where:
+                    if not shutil.which("git"):
+                        self.skipTest("git not found")
+                if "/" in where:
+                    make_files(d, {"checkout/README.md": ""})
+                    git_in(os.path.join(d, "checkout"), "init", "-q")
+                    git_in(os.path.join(d, "checkout"), "add", "README.md")
+                    git_in(os.path.join(d, "checkout"), "commit", "-q", "-m", "around")
+                make_tree(os.path.join(d, where), kind)
+                self.assertEqual(source_files(os.path.join(d, where)), read)
 
 
 def cmake_files():
     """The text of each CMake file of the build, by its path."""
     paths = ["CMakeLists.txt", os.path.join("tests", "CMakeLists.txt")]
-    paths += sorted(os.path.relpath(p, SOURCE) for folder in ("cmake", "packaging")
-                    for p in glob.glob(os.path.join(SOURCE, folder, "**", "*.cmake"),
-                                       recursive=True))
+    paths += [p for p in files_under("cmake", "packaging") if p.endswith(".cmake")]
     texts = {}
     for path in paths:
         with open(os.path.join(SOURCE, path)) as f:
@@ -729,8 +788,8 @@ FIRST_RELEASE_DAY = [
 
 
 def files_naming(days):
-    """The files of the tree, but the build folders, that write one of the
-    days `days` (YYYY-MM-DD) in one of the ways the tree writes a day."""
+    """The files of the source tree that write one of the days `days`
+    (YYYY-MM-DD) in one of the ways the tree writes a day."""
     forms = ("%Y-%m-%d", "%b %d %Y", "%d %b %Y", "%B %d, %Y")
     spelled = set()
     for d in days:
@@ -738,13 +797,10 @@ def files_naming(days):
         spelled.update(time.strftime(f, when) for f in forms)
         spelled.add(str(calendar.timegm(when)))
     pattern = re.compile("|".join(r"(?<!\w)%s(?!\w)" % re.escape(s) for s in spelled))
-    for top, dirs, files in os.walk(SOURCE):
-        dirs[:] = [d for d in dirs if not d.startswith(("build", ".git", "__pycache__"))]
-        for name in files:
-            path = os.path.join(top, name)
-            with open(path, "rb") as f:
-                if pattern.search(f.read().decode("latin-1")):
-                    yield os.path.relpath(path, SOURCE)
+    for path in files_under():
+        with open(os.path.join(SOURCE, path), "rb") as f:
+            if pattern.search(f.read().decode("latin-1")):
+                yield path
 
 
 def release_section():
@@ -811,13 +867,8 @@ def expanded(word):
 
 def test_scripts():
     """(path, text) of each shell and Python file of the suites."""
-    found = []
-    for d, _, files in os.walk(os.path.join(SOURCE, "tests")):
-        for name in sorted(files):
-            if name.endswith((".sh", ".py")) and name != "docs_test.py":
-                with open(os.path.join(d, name)) as f:
-                    found.append((os.path.relpath(os.path.join(d, name), SOURCE), f.read()))
-    return found
+    return [(path, read_source(path)) for path in files_under("tests")
+            if path.endswith((".sh", ".py")) and os.path.basename(path) != "docs_test.py"]
 
 
 def looked_for():
@@ -972,8 +1023,8 @@ class OnePlace(unittest.TestCase):
         # The footer aside, the docs and packaging files say VERSION or take
         # it from project().
         version = re.escape(self.version())
-        for path in ["README.md", "HACKING.md", "src/murv.1"] + sorted(
-                os.path.relpath(p, SOURCE) for p in glob.glob(os.path.join(SOURCE, "packaging", "*"))):
+        for path in ["README.md", "HACKING.md", "src/murv.1"] + [
+                p for p in files_under("packaging") if p.count("/") == 1]:
             with self.subTest(path=path):
                 lines = [line for line in read_source(path).splitlines()
                          if re.search(r"(?<![\w.])%s(?!\w)" % version, line)

@@ -5,14 +5,16 @@ is doing (read from /proc), each with a deadline, never a sleep, runs that
 fail only once a process neither runs nor wakes, or spins, the end of every
 process of a session, faults made on purpose in murv's system calls, the
 wine suites' paths and helper programs, the fixed address layout that wine's
-programs need to start every time, and DOSBox's settings for the DOS and
-docs suites."""
+programs need to start every time, DOSBox's settings for the DOS and
+docs suites, and the files of the source tree that the docs suite and the
+package suite of an archive read."""
 
 import ctypes
 import os
 import select
 import signal
 import shutil
+import stat
 import struct
 import subprocess
 import sys
@@ -477,3 +479,38 @@ def build_arm64_probe(source, probe, directory):
                            % (source, " ".join(sorted(wanted))))
     subprocess.run(["clang", "--target=aarch64-w64-mingw32", "-fuse-ld=lld", "-nostdlib",
                     "-Wl,--entry=probe_start", "-o", probe] + objects + libraries, check=True)
+
+
+def source_files(source):
+    """The path from `source` of each regular file of its tree, sorted: in
+    a checkout (its own .git), those of git's list; else, as in an unpacked
+    archive, which is one commit's list, or in a checkout that git will
+    not read (another user's, to root), those of a walk. The walk leaves
+    out .git, __pycache__ and the top's build* folders, as git does, and
+    every folder that holds CMakeCache.txt (a build folder, whatever its
+    name) or dosdevices (a wine prefix). No link, device or FIFO is given,
+    which a reader may block on, nor a file reached through a link."""
+    source = os.path.realpath(source)
+    listed = None
+    if os.path.exists(os.path.join(source, ".git")) and shutil.which("git"):
+        listed = subprocess.run(["git", "-C", source, "ls-files", "-z"], capture_output=True)
+    if listed and listed.returncode == 0:
+        paths = [os.fsdecode(p) for p in listed.stdout.split(b"\0") if p]
+    else:
+        paths = []
+        for top, dirs, files in os.walk(source):
+            dirs[:] = [d for d in dirs if d not in (".git", "__pycache__")
+                       and not (top == source and d.startswith("build"))
+                       and not any(os.path.lexists(os.path.join(top, d, mark))
+                                   for mark in ("CMakeCache.txt", "dosdevices"))]
+            paths += [os.path.relpath(os.path.join(top, f), source) for f in files]
+
+    def regular(path):
+        # Through no link (a path with none is its own real path), and of
+        # a regular file.
+        path = os.path.join(source, path)
+        try:
+            return os.path.realpath(path) == path and stat.S_ISREG(os.lstat(path).st_mode)
+        except OSError:
+            return False
+    return sorted(p for p in paths if regular(p))
