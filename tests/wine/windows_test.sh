@@ -204,12 +204,13 @@ fail=0
 menu=$(winepath -w "$src/examples/menu.bat")
 exe=$(winepath -w "$build/murv.exe")
 answers="$build/answer.txt"
-# (the line in the answer file, how the last line the batch file writes
-# ends: the sequence may stand before it when cls writes no line end). The
-# file answers each time the menu asks.
+# (the answer, how the last line the batch file writes ends: the sequence
+# may stand before it when cls writes no line end). The batch file's input,
+# which each murv it runs reads on, holds the answer once for each time the
+# menu asks.
 while read -r answer want; do
-	printf '%s\r\n' "$answer" >"$answers"
-	got=$(wine cmd /c "$menu" "$exe" "$(winepath -w "$answers")" 2>/dev/null | tr -d '\r' | tail -n 1)
+	printf '%s\r\n%s\r\n%s\r\n' "$answer" "$answer" "$answer" >"$answers"
+	got=$(wine cmd /c "$menu" "$exe" <"$answers" 2>/dev/null | tr -d '\r' | tail -n 1)
 	case $got in
 	*"$want") echo "menu.bat, answer '$answer': ok" ;;
 	*)
