@@ -45,12 +45,7 @@ fail() {
 }
 
 need() {
-	for tool in "$@"; do
-		if ! command -v "$tool" >/dev/null; then
-			echo "$kind package tests skipped: $tool not found ($why)"
-			exit 77
-		fi
-	done
+	sh "$src/tests/builds/with_tool.sh" -s "$kind package tests" "$*" "$why" || exit
 }
 
 # The tools of the times suite, which the archive suite runs too.

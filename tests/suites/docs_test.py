@@ -810,8 +810,8 @@ def test_scripts():
 def looked_for():
     """Each tool that a suite looks for by name before it runs it, with
     the file that does: the shell scripts' `need` and `for tool in`
-    lists and `command -v`, the Python suites' shutil.which and TOOLS, and
-    the shells of this suite's tables."""
+    lists, `command -v` and with_tool.sh's, the Python suites' shutil.which
+    and TOOLS, and the shells of this suite's tables."""
     tools = {}
     for path, text in test_scripts():
         text = text.replace("\\\n", " ")
@@ -821,6 +821,8 @@ def looked_for():
         for found in re.findall(r"\bfor tool in ([^;\n]+); do", text):
             words += found.split()
         words += re.findall(r"command -v (\S+?) *[>)]", text)
+        for found in re.findall(r'with_tool\.sh" (?:-s "[^"]*" )?"([^"]*)"', text):
+            words += found.split()
         words += re.findall(r"which\(\"([^\"]+)\"\)", text)
         for found in re.findall(r"^TOOLS = \(([^)]*)\)", text, re.M):
             words += re.findall(r'"([^"]+)"', found)

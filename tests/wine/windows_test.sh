@@ -41,12 +41,8 @@ aarch64)
 	;;
 *) tools="$arch-w64-mingw32-g++ $arch-w64-mingw32-gcc $arch-w64-mingw32-objdump" ;;
 esac
-for tool in $tools wine wineserver winepath; do
-	if ! command -v "$tool" >/dev/null; then
-		echo "Windows tests skipped: $tool not found (Debian: $packages)"
-		exit 77
-	fi
-done
+sh "$src/tests/builds/with_tool.sh" -s "Windows tests" "$tools wine wineserver winepath" \
+	"Debian: $packages" || exit
 # wine's 32-bit half: Debian's wine32 installs its loader here (which
 # Debian's wine then starts for every program), others name it wine32.
 has_wine32() {
