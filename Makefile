@@ -85,7 +85,7 @@ dist:
 # Installs the package, runs murv and man from it, runs lintian, purges it.
 # Needs root.
 package-test: package
-	sh tests/builds/package_test.sh install $(BUILD)/murv_*.deb
+	sh tests/builds/packages/install.sh $(BUILD)/murv_*.deb
 
 # murv.exe for Windows, cross-built with mingw-w64.
 windows:

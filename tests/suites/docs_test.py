@@ -723,7 +723,7 @@ RELEASE_DAY = [
 FIRST_RELEASE_DAY = [
     ("packaging/source-date.cmake", r"set\(epoch (\d+)\)", midnight_of_epoch),
     ("packaging/source-date.cmake", r"set\(epoch \d+\) # (\S+ \S+) UTC", lambda d: d + ":00"),
-    ("tests/builds/package_test.sh", r"^no git checkout\|(\d+)$", midnight_of_epoch),
+    ("tests/builds/packages/times.sh", r"^no git checkout\|(\d+)$", midnight_of_epoch),
 ]
 
 
