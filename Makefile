@@ -89,7 +89,7 @@ dist:
 # Installs the package, runs murv and man from it, runs lintian, purges it.
 # Needs root.
 package-test: package
-	sh tests/builds/package_test.sh install $(BUILD)/murv_*.deb
+	sh tests/builds/packages/install.sh $(BUILD)/murv_*.deb
 
 # The other platforms, by the tables of platforms/: `make NAME` builds in
 # build-NAME, under its toolchain file and with its flags, flags_NAME.

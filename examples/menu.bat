@@ -3,8 +3,7 @@ rem A small menu: murv places the cursor at the answer field and the batch
 rem file branches on its errorlevel, the highest first; menu.sh is the same
 rem menu for a shell. An ended input answers nothing for ever, so three
 rem answers in a row that name no choice end the menu.
-rem usage: menu.bat [MURV] [ANSWER-FILE]
-rem An answer file stands in for the keyboard, for tests.
+rem usage: menu.bat [MURV]
 set murv=%1
 if "%murv%"=="" set murv=murv
 set tries=
@@ -20,13 +19,7 @@ echo    J  juice
 echo    Q  quit
 echo.
 echo    Your choice: [      ]
-if "%2"=="" goto keyboard
-%murv% 9;19 T C J Q < %2
-goto branch
-:keyboard
 %murv% 9;19 T C J Q
-
-:branch
 if errorlevel 4 goto quit
 if errorlevel 3 goto juice
 if errorlevel 2 goto coffee

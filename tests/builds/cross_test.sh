@@ -18,12 +18,8 @@ src=$5
 build=$6
 shift 6
 
-for tool in "$triple-g++" "$triple-readelf" "$qemu"; do
-	if ! command -v "$tool" >/dev/null; then
-		echo "$name tests skipped: $tool not found (Debian: g++-$triple qemu-user)"
-		exit 77
-	fi
-done
+sh "$src/tests/builds/with_tool.sh" -s "$name tests" "$triple-g++ $triple-readelf $qemu" \
+	"Debian: g++-$triple qemu-user" || exit
 
 # The toolchain file only for a new cache: a cache that has one warns that
 # it went unused.

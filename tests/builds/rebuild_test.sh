@@ -21,13 +21,9 @@ cross=$(awk '/^[a-z]/ { print $1 }' "$table")
 compilers=$(awk '/^[a-z]/ { print $2 "-g++" }' "$table")
 rpm_cross=$(awk '/^[a-z]/ && $5 != "-" { print $1 }' "$table")
 
-for tool in git make cmake cpack zip unzip mandoc dpkg-deb lintian rpmbuild rpm2cpio cpio \
-	x86_64-w64-mingw32-g++ i686-w64-mingw32-g++ clang ld.lld llvm-dlltool $compilers; do
-	if ! command -v "$tool" >/dev/null; then
-		echo "rebuild tests skipped: $tool not found"
-		exit 77
-	fi
-done
+sh "$src/tests/builds/with_tool.sh" -s "rebuild tests" "git make cmake cpack zip unzip mandoc \
+	dpkg-deb lintian rpmbuild rpm2cpio cpio x86_64-w64-mingw32-g++ i686-w64-mingw32-g++ clang \
+	ld.lld llvm-dlltool $compilers" "" || exit
 
 commit=$(git -C "$src" rev-parse HEAD)
 # Not the make that may be running this, nor its flags.

@@ -25,7 +25,7 @@ import zipfile
 
 # The helpers shared with the suites over a built murv.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "suites"))
-from harness import DOSBOX_CONF, REPLIES as SHARED_REPLIES, main
+from harness import DOSBOX_CONF, REPLIES as SHARED_REPLIES, main, with_line_ends
 
 SOURCE, BUILD = sys.argv[1], sys.argv[2]
 CMAKE_FLAGS = sys.argv[3:]
@@ -138,33 +138,17 @@ class Dos:
         shutil.rmtree(self.dir)
 
 
+# Replies as DOS reads them, beside those every platform's suite runs:
 # (input, command line after the position, status)
-REPLIES = [
-    (b"n\r\n", "Y N", 2),
-    (b"y\r\n", "Y N", 1),
+DOS_REPLIES = [
     (b"Yes\r\n", "yes YES", 1),
-    (b"n\n", "Y N", 2),
-    (b"y\rn\r\n", "Y N", 0),
     (b"a\r", "A", 1),
-    (b"", "Y N", 0),
-    (b"\r\n", "Y N", 0),
-    (b"\r\n", 'Y ""', 2),
-    (b"ye\x1as\r\n", "Y YE", 1),
-    (b"\x1ay\r\n", "Y", 0),
-    (b"a\r\0b\r\n", "A", 1),
-    (b"a\r\x1ab\r\n", "A", 1),
-    (b"abcdefghijkl\r\n", "ABCDEFGHI", 1),
+    # An answer of ten bytes never matches, first or not.
     (b"abcdefghij\r\n", "ABCDEFGHIJ ABCDEFGHI", 2),
-    (b"abcdefghi\r\n", "ABCDEFGHI", 1),
-    (b"yes", "YES YE", 2),
     (b"a\0b\r\n", "A B", 0),
-    (b"\0yes\r\n", '"" yes', 0),
-    (b"a b\r\n", 'a "A B"', 2),
-    (b"q\r\n", "Q q Q", 1),
     # Quotes stay paired, or DOSBox's shell takes the redirections as text.
     (b'a"b"\r\n', 'a\\"b\\"', 1),
     (b"\\a b\r\n", '\\\\"a b"', 1),
-    (b"1\r\n", "!", 0),
     # Inside a quoted run two quotes give one, and the run goes on.
     (b'say "hi"\r\n', '"say ""hi"""', 1),
     (b'a" b\r\n', '"a"" b"', 1),
@@ -267,9 +251,15 @@ def dos_command_line(options):
     return " ".join('"%s"' % o if o == "" or " " in o else o for o in options)
 
 
-# The replies every platform's suite runs, as DOS reads them.
-REPLIES += [(data, dos_command_line(options), status)
-            for data, options, status, _, _ in SHARED_REPLIES]
+# (line end, input, command line after the position, status): the replies
+# every platform's suite runs, once for each line end, then DOS's own. Two
+# rows that differ in their LFs alone read alike with CR LF: once.
+REPLIES = []
+for data, options, status, _, _ in SHARED_REPLIES:
+    for end, ended in with_line_ends(data):
+        if all(row[1:3] != (ended, dos_command_line(options)) for row in REPLIES):
+            REPLIES.append((end, ended, dos_command_line(options), status))
+REPLIES += [("as written", data, args, status) for data, args, status in DOS_REPLIES]
 
 SEQUENCE = re.compile(rb"\x1b\[[^f]*f")
 
@@ -337,7 +327,7 @@ class InDosBox(unittest.TestCase):
         dos.file("Y.TXT", b"y\r\n")
         add("murv 10;20 < Y.TXT > ALONE.TXT")
         dos.lines += statuses("ALONE.ST", 0)
-        for i, (data, args, status) in enumerate(REPLIES):
+        for i, (_, data, args, status) in enumerate(REPLIES):
             dos.file("I%d.TXT" % i, data)
             add("murv 5;1 %s < I%d.TXT > O%d.TXT" % (args, i, i))
             dos.lines += statuses("S%d.TXT" % i, len(args.split()))
@@ -432,8 +422,8 @@ class InDosBox(unittest.TestCase):
         self.assertEqual(self.status("ALONE.ST"), 0)
 
     def test_replies_from_files(self):
-        for i, (data, args, status) in enumerate(REPLIES):
-            with self.subTest(input=data, args=args):
+        for i, (end, data, args, status) in enumerate(REPLIES):
+            with self.subTest(line_end=end, input=data, args=args):
                 self.assertEqual(self.dos.read("O%d.TXT" % i), b"\x1b[5;1f")
                 self.assertEqual(self.status("S%d.TXT" % i), status)
 

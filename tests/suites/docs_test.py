@@ -783,7 +783,7 @@ RELEASE_DAY = [
 FIRST_RELEASE_DAY = [
     ("packaging/source-date.cmake", r"set\(epoch (\d+)\)", midnight_of_epoch),
     ("packaging/source-date.cmake", r"set\(epoch \d+\) # (\S+ \S+) UTC", lambda d: d + ":00"),
-    ("tests/builds/package_test.sh", r"^no git checkout\|(\d+)$", midnight_of_epoch),
+    ("tests/builds/packages/times.sh", r"^no git checkout\|(\d+)$", midnight_of_epoch),
 ]
 
 
@@ -874,8 +874,8 @@ def test_scripts():
 def looked_for():
     """Each tool that a suite looks for by name before it runs it, with
     the file that does: the shell scripts' `need` and `for tool in`
-    lists and `command -v`, the Python suites' shutil.which and TOOLS, and
-    the shells of this suite's tables."""
+    lists, `command -v` and with_tool.sh's, the Python suites' shutil.which
+    and TOOLS, and the shells of this suite's tables."""
     tools = {}
     for path, text in test_scripts():
         text = text.replace("\\\n", " ")
@@ -885,6 +885,8 @@ def looked_for():
         for found in re.findall(r"\bfor tool in ([^;\n]+); do", text):
             words += found.split()
         words += re.findall(r"command -v (\S+?) *[>)]", text)
+        for found in re.findall(r'with_tool\.sh" (?:-s "[^"]*" )?"([^"]*)"', text):
+            words += found.split()
         words += re.findall(r"which\(\"([^\"]+)\"\)", text)
         for found in re.findall(r"^TOOLS = \(([^)]*)\)", text, re.M):
             words += re.findall(r'"([^"]+)"', found)

@@ -82,6 +82,17 @@ REPLIES = [
     (b"*\n", ["*"], 1, b"", None),
 ]
 
+
+def with_line_ends(data):
+    """(line end, input) for each line end that an input of REPLIES is read
+    with where lines end in CR LF too: each LF with no CR before it made LF,
+    then CR LF. An input with no such LF, once as it is."""
+    pieces = data.split(b"\r\n")
+    if not any(b"\n" in piece for piece in pieces):
+        return [("as written", data)]
+    return [(name, b"\r\n".join(piece.replace(b"\n", end) for piece in pieces))
+            for name, end in (("LF", b"\n"), ("CR LF", b"\r\n"))]
+
 # Linux's personality flag that starts programs at the addresses they were
 # linked for, unmoved by the kernel's randomizing.
 ADDR_NO_RANDOMIZE = 0x0040000

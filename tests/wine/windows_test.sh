@@ -41,12 +41,8 @@ clang)
 	;;
 *) tools="$arch-w64-mingw32-g++ $arch-w64-mingw32-gcc $arch-w64-mingw32-objdump" ;;
 esac
-for tool in $tools wine wineserver winepath; do
-	if ! command -v "$tool" >/dev/null; then
-		echo "Windows tests skipped: $tool not found (Debian: $packages)"
-		exit 77
-	fi
-done
+sh "$src/tests/builds/with_tool.sh" -s "Windows tests" "$tools wine wineserver winepath" \
+	"Debian: $packages" || exit
 # wine's 32-bit half: Debian's wine32 installs its loader here (which
 # Debian's wine then starts for every program), others name it wine32.
 has_wine32() {
@@ -187,12 +183,13 @@ fail=0
 menu=$(winepath -w "$src/examples/menu.bat")
 exe=$(winepath -w "$build/murv.exe")
 answers="$build/answer.txt"
-# (the line in the answer file, how the last line the batch file writes
-# ends: the sequence may stand before it when cls writes no line end). The
-# file answers each time the menu asks.
+# (the answer, how the last line the batch file writes ends: the sequence
+# may stand before it when cls writes no line end). The batch file's input,
+# which each murv it runs reads on, holds the answer once for each time the
+# menu asks.
 while read -r answer want; do
-	printf '%s\r\n' "$answer" >"$answers"
-	got=$(wine cmd /c "$menu" "$exe" "$(winepath -w "$answers")" 2>/dev/null | tr -d '\r' | tail -n 1)
+	printf '%s\r\n%s\r\n%s\r\n' "$answer" "$answer" "$answer" >"$answers"
+	got=$(wine cmd /c "$menu" "$exe" <"$answers" 2>/dev/null | tr -d '\r' | tail -n 1)
 	case $got in
 	*"$want") echo "menu.bat, answer '$answer': ok" ;;
 	*)
