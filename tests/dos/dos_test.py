@@ -531,6 +531,11 @@ class Package(unittest.TestCase):
                           "Author", "Maintained-by", "Platforms", "Copying-policy"):
                 self.assertRegex(lsm, "\r\n%s: +\\S" % field)
             self.assertIn("Platforms:      DOS\r\n", lsm)
+            # The day of the changelog's top entry, as an LSM writes a day.
+            with open(os.path.join(SOURCE, "packaging", "changelog.in")) as f:
+                signed = re.search(r"^ -- .*?  \w+, (\d+ \w+ \d{4})", f.read(), re.M).group(1)
+            day = time.strftime("%Y-%m-%d", time.strptime(signed, "%d %b %Y"))
+            self.assertIn("\r\nEntered-date:   %s\r\n" % day, lsm)
             manual = z.read("DOC/MURV/MURV.TXT")
             self.assertIn(b"EXIT STATUS\r\n", manual)
             self.assertNotIn(b"\x08", manual)

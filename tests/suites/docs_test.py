@@ -775,7 +775,6 @@ def day(text, form):
 # .Dd is the day the page last changed, checked apart.
 RELEASE_DAY = [
     ("packaging/changelog.in", r"^ -- .*?  \w+, (\d+ \w+ \d{4})", lambda d: day(d, "%d %b %Y")),
-    ("packaging/murv.lsm.in", r"^Entered-date:\s+(\S+)", lambda d: d),
 ]
 # Where the first release's day stands, at 00:00 UTC, the time stamps' last
 # fallback, which no later release changes: (the file, the pattern, how to
