@@ -157,6 +157,8 @@ class Locales(unittest.TestCase):
         ({}, A, [DI, A], 1),
         # The variable first, alone, or at either end of 10,001 entries, and
         # no environment at all (env -i): each entry is read from the first.
+        # qemu-user hands its guest the entries in reverse, without those
+        # that lack '=', so that under it first and last trade places.
         (["LANG=ja_JP.SJIS", OWN], A, [DI, A], 2),
         (["LC_ALL=zh_CN.GBK"], b"\x81\x61", [b"\x81\x41", b"\x81\x61"], 2),
         (["LC_CTYPE=ja_JP.SJIS"] + MANY, A, [DI, A], 2),
