@@ -6,6 +6,7 @@ usage: end_to_end_test.py [--windows] COMMAND...
 COMMAND runs murv, for example build/murv or wine build-windows/murv.exe.
 """
 
+import ctypes
 import os
 import pty
 import select
@@ -112,13 +113,35 @@ class Replies(unittest.TestCase):
 # and 81 61 are two characters too. Their trail bytes are ASCII letters.
 A, DI, HAI, KUI = b"\x83\x41", b"\x83\x61", b"\x83\x6e\x83\x43", b"\x83\x4e\x83\x43"
 
+# The suite's own environment, where a row lists it; and 10,000 entries
+# that name no locale.
+OWN = "the suite's own entries"
+MANY = ["E%d=" % i for i in range(10000)]
+
+
+def exec_with_environment(command, entries):
+    """A preexec_fn that starts `command` with exactly `entries` as its
+    environment, in their order, as no dict gives it: an entry without '='
+    among them. It runs in the child, after the descriptors are set up."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    path = os.fsencode(shutil.which(command[0]))
+    argv = (ctypes.c_char_p * (len(command) + 1))(*map(os.fsencode, command), None)
+    envp = (ctypes.c_char_p * (len(entries) + 1))(*map(os.fsencode, entries), None)
+
+    def start():
+        libc.execve(path, argv, envp)
+        raise OSError(ctypes.get_errno(), "execve " + command[0])
+    return start
+
 
 @unittest.skipIf(WINDOWS, NOT_FOR_THIS_BUILD + "a Windows program takes its code page from "
                  "the console")
 class Locales(unittest.TestCase):
-    # (the locale variables set, the reply, the options, the status). The
-    # first non-empty of LC_ALL, LC_CTYPE and LANG names the codeset; in a
-    # double-byte one a trail byte never folds.
+    # (the environment, the reply, the options, the status). The environment
+    # is the locale variables set after the suite's own entries (a dict), or
+    # every entry in the order murv is handed them (a list), OWN standing for
+    # the suite's own. The first non-empty of LC_ALL, LC_CTYPE and LANG names
+    # the codeset; in a double-byte one a trail byte never folds.
     CASES = [
         ({"LANG": "ja_JP.SJIS"}, A, [DI, A], 2),
         ({"LANG": "ja_JP.SJIS"}, KUI, [HAI], 0),
@@ -132,14 +155,37 @@ class Locales(unittest.TestCase):
         ({"LANG": "ja_JP.UTF-8"}, A, [DI, A], 1),
         ({"LANG": "ja_JP.eucJP"}, A, [DI, A], 1),
         ({}, A, [DI, A], 1),
+        # The variable first, alone, or at either end of 10,001 entries, and
+        # no environment at all (env -i): each entry is read from the first.
+        # qemu-user hands its guest the entries in reverse, without those
+        # that lack '=', so that under it first and last trade places.
+        (["LANG=ja_JP.SJIS", OWN], A, [DI, A], 2),
+        (["LC_ALL=zh_CN.GBK"], b"\x81\x61", [b"\x81\x41", b"\x81\x61"], 2),
+        (["LC_CTYPE=ja_JP.SJIS"] + MANY, A, [DI, A], 2),
+        (MANY + ["LANG=ja_JP.SJIS"], A, [DI, A], 2),
+        ([], A, [DI, A], 1),
+        # Entries without '=', or with an empty name, name no variable.
+        (["LANG", "LC_ALL", "", "LC_CTYPE=ja_JP.SJIS"], A, [DI, A], 2),
+        (["=LANG=ja_JP.SJIS", OWN], A, [DI, A], 1),
     ]
 
     def test_codeset_of_the_locale(self):
         plain = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_CTYPE", "LANG")}
-        for variables, reply, options, status in self.CASES:
-            with self.subTest(locale=variables, reply=reply):
+        own = ["%s=%s" % item for item in plain.items()]
+        for environment, reply, options, status in self.CASES:
+            shown = environment
+            if isinstance(environment, list) and len(environment) > 4:
+                shown = "%d entries: %s ... %s" % (len(environment), environment[0],
+                                                   environment[-1])
+            with self.subTest(locale=shown, reply=reply):
                 fd = stdin_from("pipe", reply + b"\n")
-                got = run(["1;1"] + options, stdin=fd, env=dict(plain, **variables))
+                command = MURV + ["1;1"] + options
+                if isinstance(environment, dict):
+                    got = run_watched(command, stdin=fd, env=dict(plain, **environment))
+                else:
+                    entries = [e for item in environment for e in (own if item is OWN else [item])]
+                    got = run_watched(command, stdin=fd,
+                                      preexec_fn=exec_with_environment(command, entries))
                 self.assertEqual(got, (status, esc(b"1;1"), b""))
                 os.close(fd)
 

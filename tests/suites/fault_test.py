@@ -22,7 +22,7 @@ import unittest
 
 from harness import (DEADLINE, NOT_FOR_THIS_BUILD, blocked_in, fault_injection_missing, file_holding,
                      injected, main, pipe_holding, process_state, rest_of, run_watched,
-                     still_for, traced, wait_blocked_in, wait_for)
+                     still_for, traced, wait_blocked_in, wait_for, writes_made)
 
 MURV = sys.argv[1:]
 ESC = b"\x1b[5;1f"
@@ -219,26 +219,54 @@ class ShortWrites(unittest.TestCase):
                 self.assertEqual(len(writes), 2, "writes after the cut: %s" % writes[1:])
 
 
+def non_blocking_pipe():
+    r, w = os.pipe()
+    os.set_blocking(w, False)
+    return r, w
+
+
+def non_blocking_socket():
+    """A socket whose other end has sent bytes, which murv never reads: its
+    end is ready for input while it has no room for output. Room for 4 KiB."""
+    reader, murvs = socket.socketpair()
+    murvs.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 4096)
+    murvs.setblocking(False)
+    reader.sendall(b"unread\n")
+    ends = os.dup(reader.fileno()), os.dup(murvs.fileno())
+    reader.close()
+    murvs.close()
+    return ends
+
+
 class NonBlockingOutput(unittest.TestCase):
     # Standard output shares its open file with a program that made it
-    # non-blocking: a full pipe must be waited for, not given up on.
+    # non-blocking: a full pipe must be waited for, not given up on; and
+    # what waits is room for output, not input, which a socket may have.
+    # (the reader's end and murv's)
+    OUTPUTS = {"pipe": non_blocking_pipe, "socket with input": non_blocking_socket}
     POSITION = position(100000)
+    # Far more writes than a full output and a slow reader call for.
+    SPIN = 1000
 
-    def run_to(self, reader_waits, takes):
-        """murv with a 100,000-byte position writes into a non-blocking pipe;
-        the reader waits DELAY seconds once murv waits (if `reader_waits`),
-        in which murv must stay asleep, then takes `takes` bytes (None: all)
-        and closes. Gives what it took and murv's status."""
-        r, w = os.pipe()
-        os.set_blocking(w, False)
+    def run_to(self, output, reader_waits, takes):
+        """murv with a 100,000-byte position writes into a non-blocking
+        output; the reader waits DELAY seconds once murv waits (if
+        `reader_waits`), in which murv must stay asleep, then takes `takes`
+        bytes (None: all) and closes. Gives what it took and murv's status."""
+        r, w = self.OUTPUTS[output]()
         p = start([self.POSITION, "Y", "N"], pipe_holding(b"n\n"), w)
         os.close(w)
         if reader_waits:
-            self.assertTrue(wait_blocked_in(p.pid, "poll"))
-            self.assertTrue(still_for(p.pid, DELAY), "murv ran while the pipe was full")
+            writes = lambda: writes_made(p.pid) or 0
+            self.assertTrue(wait_for(lambda: blocked_in(p.pid, "poll") or writes() > self.SPIN))
+            self.assertLess(writes(), self.SPIN, "murv wrote again and again to a full output")
+            self.assertTrue(still_for(p.pid, DELAY), "murv ran while the output was full")
         out = []
         while takes is None or sum(map(len, out)) < takes:
-            chunk = os.read(r, 4096)
+            try:
+                chunk = os.read(r, 4096)
+            except ConnectionResetError:  # a socket closed with its input unread
+                chunk = b""
             if not chunk:
                 break
             out.append(chunk)
@@ -246,16 +274,19 @@ class NonBlockingOutput(unittest.TestCase):
         return b"".join(out), finish(self, p)
 
     def test_slow_reader_gets_every_byte(self):
-        out, status = self.run_to(True, None)
-        self.assertEqual(out, b"\x1b[" + self.POSITION + b"f")
-        self.assertEqual(status, 2)
+        for output in self.OUTPUTS:
+            with self.subTest(output=output):
+                out, status = self.run_to(output, True, None)
+                self.assertEqual(out, b"\x1b[" + self.POSITION + b"f")
+                self.assertEqual(status, 2)
 
     def test_reader_that_closes_early(self):
-        for waits in (False, True):
-            with self.subTest(reader_waits=waits):
-                out, status = self.run_to(waits, 1000)
-                self.assertTrue((b"\x1b[" + self.POSITION).startswith(out))
-                self.assertEqual(status, 2)
+        for output in self.OUTPUTS:
+            for waits in (False, True):
+                with self.subTest(output=output, reader_waits=waits):
+                    out, status = self.run_to(output, waits, 1000)
+                    self.assertTrue((b"\x1b[" + self.POSITION).startswith(out))
+                    self.assertEqual(status, 2)
 
 
 @unittest.skipIf(UNDER_VALGRIND,

@@ -220,6 +220,16 @@ def activity(pid):
     return int(fields[11]) + int(fields[12]), sum(switches)
 
 
+def writes_made(pid):
+    """How many write calls `pid` has made (writev among them), or None once
+    it has gone or where the system keeps no count."""
+    try:
+        with open("/proc/%d/io" % pid) as f:
+            return next(int(line.split()[1]) for line in f if line.startswith("syscw:"))
+    except (FileNotFoundError, ProcessLookupError, StopIteration):
+        return None
+
+
 def tree(pid):
     """`pid` and every process below it."""
     children = {}

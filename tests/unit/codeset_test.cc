@@ -69,8 +69,13 @@ TEST(codeset_lead_bytes, table)
 		{{"LANG=ja_JP.Shift.JIS"}, shift_jis},
 		{{"LANG=ja_JP.SJIS\xff"}, shift_jis},
 		{{"LANG=ja_JP.[S J I S]"}, shift_jis},
+		{{"LANG=ja_JP.`SJIS{"}, shift_jis},
 		{{"LANG=ja_JP.SJIS9"}, {}},
 		{{"LANG=ja_JP.SJISZ"}, {}},
+		{{"LANG=ja_JP.sjisz"}, {}},
+		// In lower case with no punctuation, as `locale -a` lists them.
+		{{"LANG=ko_KR.johab"}, johab},
+		{{"LANG=ja_JP.mskanji"}, shift_jis},
 		// A modifier after '@' is not part of the codeset.
 		{{"LANG=ja_JP.SJIS@euro"}, shift_jis},
 		{{"LANG=zh_TW.UTF-8@x.big5"}, {}},
