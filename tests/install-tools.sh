@@ -68,7 +68,6 @@ platforms | g++-arm-linux-gnueabihf | arm-linux-gnueabihf-g++ arm-linux-gnueabih
 platforms | g++-mipsel-linux-gnu | mipsel-linux-gnu-g++ mipsel-linux-gnu-readelf mipsel-linux-gnu-strip
 platforms | g++-mips64el-linux-gnuabi64 | mips64el-linux-gnuabi64-g++ mips64el-linux-gnuabi64-readelf mips64el-linux-gnuabi64-strip
 platforms | g++-powerpc64le-linux-gnu | powerpc64le-linux-gnu-g++ powerpc64le-linux-gnu-readelf powerpc64le-linux-gnu-strip
-platforms | qemu-user-binfmt |
 platforms | qemu-user | qemu-aarch64 qemu-riscv64 qemu-i386 qemu-s390x qemu-arm qemu-mipsel qemu-mips64el qemu-ppc64le
 platforms | dosbox | dosbox
 platforms | libc6-dev-i386 |
