@@ -31,13 +31,14 @@ skip() {
 # QEMU_LD_PREFIX, would show wine that folder as /, and wine would find no
 # drive for any path: no working directory, no winepath -w.) Without a
 # binfmt_misc of its own, only the host's registration would be left,
-# which on Debian 12 is its qemu 7.2, with the stalls above.
+# which on Debian 12 is its qemu 7.2, with the stalls told below.
 if [ "${MURV_ARM64_WINE_INSIDE-}" = 1 ]; then
 	unset MURV_ARM64_WINE_INSIDE
 	binfmt=/proc/sys/fs/binfmt_misc
 	if ! mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null; then
 		echo "arm64 wine suites skipped: no binfmt_misc of a user namespace's own" \
-			"(Linux 6.7 on), in which to run aarch64 programs under the fetched qemu"
+			"(Linux 6.7 on) to hand aarch64 programs to the fetched qemu; the host's" \
+			"may name Debian 12's qemu 7.2, under which wine stalls"
 		exit 77
 	fi
 	cat "$dir/qemu/register" >"$binfmt/register"
