@@ -20,8 +20,8 @@ import traceback
 
 TICKS = os.sysconf("SC_CLK_TCK")
 PR_SET_CHILD_SUBREAPER = 36
-# How long what is ended has to go on TERM before KILL: the ARM64 runs end
-# wine's server and a namespace.
+# How long what is ended has to go on TERM before KILL, at most: the ARM64
+# runs end wine's server and a namespace.
 GRACE = 10
 
 
@@ -188,9 +188,9 @@ def cgroup_procs(group):
         return []
 
 
-def end_all(group):
-    """Ends every process below this one and in `group`, TERM then KILL,
-    reaps them, and removes `group`."""
+def end_all(group, grace):
+    """Ends every process below this one and in `group`, TERM then KILL
+    after `grace` seconds, reaps them, and removes `group`."""
     def left():
         procs = tree(os.getpid())
         procs.pop(os.getpid())
@@ -204,7 +204,7 @@ def end_all(group):
         if sig == signal.SIGTERM:
             # A stopped process takes TERM only once it runs again.
             signal_all(pids, signal.SIGCONT)
-        deadline = time.monotonic() + GRACE
+        deadline = time.monotonic() + grace
         while time.monotonic() < deadline:
             reap()
             if not left():
@@ -214,7 +214,7 @@ def end_all(group):
         try:
             os.rmdir(group)
         except OSError:
-            if time.monotonic() > deadline + GRACE:
+            if time.monotonic() > deadline + grace:
                 say("could not remove %s" % group)
                 break
             reap()
@@ -305,7 +305,7 @@ def keep(command, group, caller, report):
             status = 1
         elif not reached:
             say("at most %s tasks at once, of %s allowed" % (most, allowed))
-    end_all(group)
+    end_all(group, min(GRACE, bound))
     os.write(report, b"%d\n" % (1 if status is None else status))
 
 
@@ -330,7 +330,7 @@ def main(args):
                 keep(command, group, caller_r, report_w)
             except BaseException:
                 traceback.print_exc()
-                end_all(group)
+                end_all(group, GRACE)
             os._exit(0)
         os._exit(0)
     os.close(caller_r)

@@ -5,15 +5,17 @@ only waits is not; and however a run ends, nothing of it is left.
 usage: watchdog_test.py
 Exits with 77 (skipped) when not on Linux."""
 
+import itertools
 import os
 import signal
 import subprocess
 import sys
 import textwrap
+import threading
 import time
 import unittest
 
-from harness import living_in, main, process_state, wait_for
+from harness import living_in, main, process_state, stat_fields, wait_for
 
 WATCHDOG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "watchdog.py")
 # The bound the runs here are given, in seconds, and how much later than
@@ -21,6 +23,7 @@ WATCHDOG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "watchdog.py
 # quarter of the bound, and the end of what it started.
 BOUND = 2
 LATE = 5
+GROUPS = itertools.count()
 # A run that does not end by then has hung the watchdog itself.
 HUNG = 60
 
@@ -41,23 +44,33 @@ print("done")
 
 class Run:
     """The watchdog over `command`, in a session of its own, so that the
-    test sees every process of the run, the watchdog's keeper too."""
+    test sees every process of the run, the watchdog's keeper too; with
+    `shell`, the command's first line is a process id, read at once."""
 
-    def __init__(self, command, bound=BOUND, cgroup=None):
+    def __init__(self, command, bound=BOUND, cgroup=None, shell=False):
         env = dict(os.environ, MURV_WATCHDOG_SECONDS=str(bound))
-        self.began = time.monotonic()
+        began = time.monotonic()
         self.p = subprocess.Popen([sys.executable, WATCHDOG] + (
             ["--cgroup", cgroup] if cgroup else []) + ["--"] + command, env=env,
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
+        self.shell = int(self.p.stdout.readline()) if shell else None
+        self.result = None
+
+        def finish():
+            out, err = self.p.communicate()
+            self.result = (self.p.returncode, out.decode(), err.decode(),
+                           time.monotonic() - began)
+        # Runs side by side: each is timed to its own end.
+        self.waiter = threading.Thread(target=finish)
+        self.waiter.start()
 
     def finish(self):
         """(status, output, watchdog's message, seconds it took)."""
-        try:
-            out, err = self.p.communicate(timeout=HUNG)
-        except subprocess.TimeoutExpired:
+        self.waiter.join(HUNG)
+        if self.result is None:
             self.end()
             raise AssertionError("the watchdog had not ended in %d s" % HUNG)
-        return self.p.returncode, out.decode(), err.decode(), time.monotonic() - self.began
+        return self.result
 
     def left(self):
         """What of the run is still running, once it has had time to end."""
@@ -143,32 +156,51 @@ class Waits(unittest.TestCase):
 
 class Ends(unittest.TestCase):
     def test_status_and_what_left_the_tree(self):
-        # A daemon's double fork: the sleep's parent ends and it goes on.
-        run = Run(["sh", "-c", "(sleep 1000 & echo $!); exit 3"], bound=HUNG)
-        status, out, err, _ = run.finish()
+        # A daemon's double fork: the sleep's parent ends and it goes on,
+        # deaf to TERM.
+        run = Run(["sh", "-c", "(trap '' TERM; sleep 1000 & echo $!); exit 3"], shell=True)
+        status, _, err, _ = run.finish()
         self.assertEqual(status, 3, err)
-        self.assertTrue(wait_for(lambda: gone(int(out))), "the daemon was left")
+        self.assertTrue(wait_for(lambda: gone(run.shell)), "the daemon was left")
 
     def test_caller_ended(self):
-        # ctest ends a test at its deadline with SIGKILL to it and to what
-        # has it as parent; a signal to the watchdog is passed on.
-        for sig in (signal.SIGKILL, signal.SIGTERM):
-            with self.subTest(signal.Signals(sig).name):
-                run = Run(["sh", "-c", "echo $$; sleep 1000"], bound=HUNG)
-                shell = int(run.p.stdout.readline())
-                os.kill(run.p.pid, sig)
-                run.finish()
-                self.assertEqual(run.left(), [])
-                self.assertTrue(gone(shell))
+        # ctest ends a test at its deadline as kill_as_ctest does; a signal
+        # to the watchdog is passed on. Nothing is left, nor the cgroup.
+        for way in (kill_as_ctest, lambda pid: os.kill(pid, signal.SIGTERM)):
+            for group in (None, pids_cgroup()):
+                with self.subTest(way.__name__, cgroup=group):
+                    if group == "":
+                        self.skipTest("no pids cgroup to make (needs root and the pids "
+                                      "controller)")
+                    if group:
+                        self.addCleanup(lambda g=group: os.path.isdir(g) and os.rmdir(g))
+                    run = Run(["sh", "-c", "echo $$; sleep 1000"], bound=HUNG, cgroup=group,
+                              shell=True)
+                    way(run.p.pid)
+                    run.finish()
+                    self.assertEqual(run.left(), [])
+                    self.assertTrue(gone(run.shell))
+                    if group:
+                        self.assertTrue(wait_for(lambda: not os.path.exists(group)),
+                                        "the cgroup was left")
 
     def test_cgroup_limit(self):
         group = pids_cgroup()
-        if group is None:
+        if not group:
             self.skipTest("no pids cgroup to make (needs root and the pids controller)")
         self.addCleanup(lambda: os.path.isdir(group) and os.rmdir(group))
         with open(os.path.join(group, "pids.max"), "w") as f:
             f.write("8\n")
-        run = Run(["sh", "-c", "while :; do sleep 1000 & done"], bound=HUNG, cgroup=group)
+        # Forks for ever, whether they fail or not.
+        run = Run(python("""
+            import os, time
+            while True:
+                try:
+                    if os.fork() == 0:
+                        time.sleep(1000)
+                except OSError:
+                    time.sleep(0.01)
+            """), bound=HUNG, cgroup=group)
         status, _, err, _ = run.finish()
         self.assertEqual(status, 1, err)
         self.assertIn("watchdog: the run reached its cgroup's limit of 8 tasks", err)
@@ -176,10 +208,21 @@ class Ends(unittest.TestCase):
         self.assertFalse(os.path.exists(group), "the cgroup was left")
 
 
+def kill_as_ctest(pid):
+    """What ctest does at a test's deadline: stops `pid`, does the same to
+    each of its children, then kills it, all by SIGKILL."""
+    os.kill(pid, signal.SIGSTOP)
+    for name in os.listdir("/proc"):
+        fields = name.isdigit() and stat_fields(int(name))
+        if fields and int(fields[1]) == pid:
+            kill_as_ctest(int(name))
+    os.kill(pid, signal.SIGKILL)
+
+
 def pids_cgroup():
-    """A new cgroup with the pids controller, or None."""
+    """A new cgroup with the pids controller, or "" when none can be made."""
     for top in ("/sys/fs/cgroup/pids", "/sys/fs/cgroup", "/sys/fs/cgroup/unified"):
-        group = os.path.join(top, "murv-watchdog-test-%d" % os.getpid())
+        group = os.path.join(top, "murv-watchdog-test-%d-%d" % (os.getpid(), next(GROUPS)))
         try:
             if os.path.exists(os.path.join(top, "cgroup.subtree_control")):
                 with open(os.path.join(top, "cgroup.subtree_control"), "w") as f:
@@ -190,7 +233,7 @@ def pids_cgroup():
         if os.path.exists(os.path.join(group, "pids.max")):
             return group
         os.rmdir(group)
-    return None
+    return ""
 
 
 if __name__ == "__main__":
