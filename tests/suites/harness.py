@@ -221,7 +221,7 @@ def run_watched(command, stdin=None, stdout=subprocess.PIPE, preexec_fn=None, en
     watch = watchdog.Watch(p.pid, DEADLINE, cpu_limit=DEADLINE)
     while True:
         try:
-            out, err = p.communicate(timeout=0.1)
+            out, err = p.communicate(timeout=0.5)
             return p.returncode, out or b"", err
         except subprocess.TimeoutExpired:
             pass
