@@ -2,11 +2,11 @@
 share: the run of a suite that names its skipped cases, descriptors that
 hold given bytes, what a reader finds left in one, waits on what a process
 is doing (read from /proc), each with a deadline, never a sleep, runs that
-fail only once a process neither runs nor wakes, or spins, the end of every
-process of a session, faults made on purpose in murv's system calls, the
-wine suites' paths and helper programs, the fixed address layout that wine's
-programs need to start every time, and DOSBox's settings for the DOS and
-docs suites."""
+fail only once the watchdog's rule finds them stuck, or they spin, the end
+of every process of a session, faults made on purpose in murv's system
+calls, the wine suites' paths and helper programs, the fixed address layout
+that wine's programs need to start every time, and DOSBox's settings for
+the DOS and docs suites."""
 
 import ctypes
 import os

@@ -91,6 +91,31 @@ def wait_channel(pid):
         return "-"
 
 
+# Where a thread sleeps, as wchan names it in part, when it waits for input:
+# on a pipe, a terminal or a socket, or in poll or select.
+INPUT_WAITS = ("pipe_read", "tty_read", "wait_woken", "unix_stream", "sk_wait_data", "poll",
+               "select")
+
+
+def asleep_for_good(pid):
+    """Whether every thread of `pid` sleeps, and none waits for input: it
+    waits on a lock, say, or is stopped. A thread that runs, or has been
+    woken and not yet run, shows no wait at all."""
+    try:
+        tasks = os.listdir("/proc/%d/task" % pid)
+    except OSError:
+        return False
+    for task in tasks:
+        try:
+            with open("/proc/%d/task/%s/wchan" % (pid, task)) as f:
+                wchan = f.read().strip()
+        except OSError:
+            return False
+        if wchan in ("", "0") or any(w in wchan for w in INPUT_WAITS):
+            return False
+    return bool(tasks)
+
+
 class Watch:
     """The rule, over the tree of `root`: looked at now and then, it says
     why the run is stuck, or None. Every process of the tree counts but
@@ -99,15 +124,20 @@ class Watch:
     was forked (after fork in a threaded guest, qemu's child may wait
     forever on a lock the parent held), while wine's server may go on
     running: so each process is judged alone, and the tree as a whole.
-    A process with a child of its own waits on it (in wait4, or reading
-    its output) and is not judged alone while it does; one waiting for
-    input the test gives goes on well within the bound. `cpu_limit`, in
+    One that has used no CPU time may still have run, for less than a
+    tick: it is stuck once it has not been switched in either, for the
+    bound. A process with a child of its own waits on it (in wait4, or
+    reading its output), and one that waits for input waits on its writer
+    (a pipeline's end, or murv for keys): neither is judged alone while it
+    does, and a writer that stalls is found itself. `cpu_limit`, in
     seconds, bounds the tree's CPU time too: a spin."""
 
     def __init__(self, root, bound, below=False, cpu_limit=None):
         self.root, self.bound, self.below, self.cpu_limit = root, bound, below, cpu_limit
         self.last, self.still_since = None, time.monotonic()
-        self.had_children = {}
+        # By (process id, start): its switches at the last look, and since
+        # when it has neither run nor had a child.
+        self.idle = {}
 
     def look(self):
         now = time.monotonic()
@@ -117,18 +147,25 @@ class Watch:
         if self.below:
             procs.pop(self.root, None)
         living = {pid: s for pid, s in procs.items() if s[1] not in "ZX"}
+        switched = {pid: switches(pid) for pid in living}
         parents = {s[2] for s in living.values()}
-        for pid in parents:
-            self.had_children[pid, living.get(pid, (0,) * 5)[4]] = now
+        idle = {}
         for pid, s in sorted(living.items()):
             since_fork = uptime - s[4] / TICKS
-            alone = min(since_fork, now - self.had_children.get((pid, s[4]), -1e9))
-            if s[3] == 0 and pid not in parents and alone >= self.bound:
+            was = self.idle.get((pid, s[4]))
+            if pid in parents or (was and was[0] != switched[pid]):
+                idle[pid, s[4]] = (switched[pid], now)
+                continue
+            idle[pid, s[4]] = was or (switched[pid], now - since_fork)
+            if s[3] == 0 and now - idle[pid, s[4]][1] >= self.bound and asleep_for_good(pid):
                 parent = stat_of(s[2])
-                return "%s has not run at all in the %d s since it was forked; its parent: %s" % (
-                    describe(pid, s), since_fork, describe(s[2], parent) if parent else s[2])
+                return ("%s has used no CPU time in the %d s since it was forked, and has not"
+                        " run for %d s; its parent: %s" % (
+                            describe(pid, s), since_fork, now - idle[pid, s[4]][1],
+                            describe(s[2], parent) if parent else s[2]))
+        self.idle = idle
         cpu = sum(s[3] for s in procs.values())
-        activity = (cpu, sum(map(switches, living)), frozenset(procs))
+        activity = (cpu, sum(switched.values()), frozenset(procs))
         if activity != self.last:
             self.last, self.still_since = activity, now
         if living and now - self.still_since >= self.bound:

@@ -101,13 +101,14 @@ class Stalls(unittest.TestCase):
             start = time.monotonic()
             while time.monotonic() - start < 60:
                 pass
-            """), r"%(child)d \(%(name)s.* has not run at all in the 2 s since it was forked; "
-         r"its parent: %(parent)d \(%(name)s"),
+            """), r"%(child)d \(%(name)s.* has used no CPU time in the 2 s since it was forked, "
+         r"and has not run for 2 s; its parent: %(parent)d \(%(name)s"),
         # Both processes have run, and stop.
         ("the whole tree", python("""
             import os, signal, time
             child = os.fork()
-            print(os.getpid(), child or os.getpid(), flush=True)
+            if child:
+                print(os.getpid(), child, flush=True)
             start = time.process_time()
             while time.process_time() - start < 0.1:
                 pass
@@ -137,6 +138,8 @@ class Waits(unittest.TestCase):
         ("a shell that waits for its child", ["sh", "-c", "%s -c '%s' %d; :" % (
             sys.executable, SPIN, 3 * BOUND)]),
         ("a shell that reads its child's output", ["sh", "-c", "x=$(%s -c '%s' %d); echo $x" % (
+            sys.executable, SPIN, 3 * BOUND)]),
+        ("a reader whose input comes after the bound", ["sh", "-c", "%s -c '%s' %d | cat" % (
             sys.executable, SPIN, 3 * BOUND)]),
         ("a process that only wakes now and then", python("""
             import time
