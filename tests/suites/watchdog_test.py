@@ -176,7 +176,7 @@ class Ends(unittest.TestCase):
                         self.skipTest("no pids cgroup to make (needs root and the pids "
                                       "controller)")
                     if group:
-                        self.addCleanup(lambda g=group: os.path.isdir(g) and os.rmdir(g))
+                        self.addCleanup(remove, group)
                     run = Run(["sh", "-c", "echo $$; sleep 1000"], bound=HUNG, cgroup=group,
                               shell=True)
                     way(run.p.pid)
@@ -191,7 +191,7 @@ class Ends(unittest.TestCase):
         group = pids_cgroup()
         if not group:
             self.skipTest("no pids cgroup to make (needs root and the pids controller)")
-        self.addCleanup(lambda: os.path.isdir(group) and os.rmdir(group))
+        self.addCleanup(remove, group)
         with open(os.path.join(group, "pids.max"), "w") as f:
             f.write("8\n")
         # Forks for ever, whether they fail or not.
@@ -209,6 +209,18 @@ class Ends(unittest.TestCase):
         self.assertIn("watchdog: the run reached its cgroup's limit of 8 tasks", err)
         self.assertEqual(run.left(), [])
         self.assertFalse(os.path.exists(group), "the cgroup was left")
+
+
+def remove(group):
+    """Removes `group` if a failed watchdog left it, and what runs in it."""
+    def emptied():
+        with open(os.path.join(group, "cgroup.procs")) as f:
+            pids = [int(pid) for pid in f.read().split()]
+        for pid in pids:
+            os.kill(pid, signal.SIGKILL)
+        return not pids
+    if os.path.isdir(group) and wait_for(emptied, HUNG):
+        os.rmdir(group)
 
 
 def kill_as_ctest(pid):
