@@ -2,12 +2,12 @@
 share: the run of a suite that names its skipped cases, descriptors that
 hold given bytes, what a reader finds left in one, waits on what a process
 is doing (read from /proc), each with a deadline, never a sleep, runs that
-fail only once a process neither runs nor wakes, or spins, the end of every
-process of a session, faults made on purpose in murv's system calls, the
-wine suites' paths and helper programs, the fixed address layout that wine's
-programs need to start every time, DOSBox's settings for the DOS and
-docs suites, and the files of the source tree that the docs suite and the
-package suite of an archive read."""
+fail only once the watchdog's rule finds them stuck, or they spin, the end
+of every process of a session, faults made on purpose in murv's system
+calls, the wine suites' paths and helper programs, the fixed address layout
+that wine's programs need to start every time, and DOSBox's settings for
+the DOS and docs suites, and the files of the source tree that the docs suite
+and the package suite of an archive read."""
 
 import ctypes
 import os
@@ -21,6 +21,8 @@ import sys
 import tempfile
 import time
 import unittest
+
+import watchdog
 
 # Long enough for valgrind and qemu on a loaded machine; a wait that runs
 # out fails its test.
@@ -230,58 +232,31 @@ def writes_made(pid):
         return None
 
 
-def tree(pid):
-    """`pid` and every process below it."""
-    children = {}
-    for name in os.listdir("/proc"):
-        fields = name.isdigit() and stat_fields(int(name))
-        if fields:
-            children.setdefault(int(fields[1]), []).append(int(name))
-    found, todo = [], [pid]
-    while todo:
-        found.append(todo.pop())
-        todo += children.get(found[-1], [])
-    return found
-
-
-def tree_activity(pids):
-    """activity() summed over `pids`, or None once all have gone."""
-    counts = [c for c in map(activity, pids) if c is not None]
-    return (sum(c[0] for c in counts), sum(c[1] for c in counts)) if counts else None
-
-
 def run_watched(command, stdin=None, stdout=subprocess.PIPE, preexec_fn=None, env=None):
     """Runs `command` as subprocess.run would, standard error to a pipe,
     and gives its status, output and standard error. It waits on the
     process, not on a clock, so that a loaded machine, or qemu on one, may
-    take as long as it needs: the run fails only once the process has
-    neither run nor woken for DEADLINE seconds (a hang), or has used
-    DEADLINE seconds of CPU time (a spin), it and what it started."""
+    take as long as it needs: the run fails only once the watchdog's rule
+    finds it stuck for DEADLINE seconds, or once it has used DEADLINE
+    seconds of CPU time (a spin), it and what it started."""
     p = subprocess.Popen(command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
                          preexec_fn=preexec_fn, env=env)
-    ticks = os.sysconf("SC_CLK_TCK")
-    last, still_since = None, time.monotonic()
+    watch = watchdog.Watch(p.pid, DEADLINE, cpu_limit=DEADLINE)
     while True:
         try:
-            out, err = p.communicate(timeout=0.1)
+            out, err = p.communicate(timeout=0.5)
             return p.returncode, out or b"", err
         except subprocess.TimeoutExpired:
             pass
-        pids = tree(p.pid)
-        now = tree_activity(pids)
-        if now != last:
-            last, still_since = now, time.monotonic()
-        hung = time.monotonic() - still_since > DEADLINE
-        if hung or (now and now[0] > DEADLINE * ticks):
-            for pid in pids:
+        stuck = watch.look()
+        if stuck:
+            for pid in watchdog.tree(p.pid):
                 try:
                     os.kill(pid, signal.SIGKILL)
                 except ProcessLookupError:
                     pass
             p.communicate()
-            raise AssertionError("%s %s" % (" ".join(map(str, command)), (
-                "slept %d s without running" % DEADLINE if hung else
-                "used %d s of CPU time" % DEADLINE)))
+            raise AssertionError("%s: %s" % (" ".join(map(str, command)), stuck))
 
 
 def still_for(pid, seconds):
