@@ -15,7 +15,8 @@ import threading
 import time
 import unittest
 
-from harness import living_in, main, process_state, stat_fields, wait_for
+from harness import main
+from proc import living_in, process_state, stat_fields, wait_for
 
 WATCHDOG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "watchdog.py")
 # The bound the runs here are given, in seconds, and how much later than

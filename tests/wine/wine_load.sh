@@ -14,6 +14,8 @@ rounds=$4
 out=$5
 arch=${6-x86_64}
 mkdir -p "$out"
+# The Python suites' library.
+export PYTHONPATH="$src/tests/suites"
 
 # One copy's run of the three suites, one after another as ctest runs them;
 # its logs are kept only when a suite failed.
