@@ -322,7 +322,9 @@ def keep(command, group, caller, report):
         elif caller in ready and not os.read(caller, 1):
             cause = "its caller ended (a deadline?): the run is ended"
         elif asked:
-            cause = "ended by %s" % signal.Signals(asked[0]).name
+            # ctest from 3.27 on may be told to send TERM at its deadline.
+            cause = "ended by %s; its processes:\n%s" % (signal.Signals(asked[0]).name,
+                                                         "\n".join(watch.listing()))
         elif group and peak(group)[2]:
             cause = ("the run reached its cgroup's limit of %s tasks and is ended: something"
                      " started processes in a loop" % peak(group)[1])

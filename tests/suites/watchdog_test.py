@@ -170,7 +170,9 @@ class Ends(unittest.TestCase):
     def test_caller_ended(self):
         # ctest ends a test at its deadline as kill_as_ctest does; a signal
         # to the watchdog is passed on. Nothing is left, nor the cgroup.
-        for way in (kill_as_ctest, lambda pid: os.kill(pid, signal.SIGTERM)):
+        def term(pid):
+            os.kill(pid, signal.SIGTERM)
+        for way in (kill_as_ctest, term):
             for group in (None, pids_cgroup()):
                 with self.subTest(way.__name__, cgroup=group):
                     if group == "":
@@ -181,7 +183,11 @@ class Ends(unittest.TestCase):
                     run = Run(["sh", "-c", "echo $$; sleep 1000"], bound=HUNG, cgroup=group,
                               shell=True)
                     way(run.p.pid)
-                    run.finish()
+                    _, _, err, _ = run.finish()
+                    if way == term:
+                        # What ran when the signal came.
+                        self.assertRegex(" ".join(err.split()), "watchdog: ended by SIGTERM; "
+                                         "its processes: %d \\(sh" % run.shell)
                     self.assertEqual(run.left(), [])
                     self.assertTrue(gone(run.shell))
                     if group:
