@@ -61,7 +61,6 @@ platforms | g++-mingw-w64-i686-posix | i686-w64-mingw32-g++ i686-w64-mingw32-gcc
 platforms | wine | wine wineserver winepath
 platforms | wine64 |
 platforms | wine32:i386 |
-platforms | qemu-user-binfmt |
 platforms | qemu-user | qemu-* of platforms/linux.txt
 platforms | dosbox | dosbox
 platforms | libc6-dev-i386 |

@@ -1,16 +1,16 @@
 #!/bin/sh
 # Runs COMMAND with `wine` and its tools on PATH being Debian's arm64 wine,
-# unpacked (never installed) into WINE_DIR and run under qemu-aarch64, for
-# the suites of the ARM64 murv.exe. Made once: the packages fetched with
-# apt-get download, from arm64 lists of its own, and unpacked with dpkg -x.
-# Each run has a user and mount namespace of its own, whose binfmt_misc
-# hands aarch64 programs to qemu, and a pids cgroup that bounds it: should
-# anything start processes in a loop, the run stops at the limit and
-# fails. The watchdog ends a run that stalls, and every process the run
-# leaves, and removes the cgroup.
+# unpacked (never installed) into WINE_DIR and run under the qemu-aarch64
+# of the release's backports, unpacked there too. Made once: the packages
+# fetched with apt-get download, from lists of its own, and unpacked with
+# dpkg -x. Each run has a user and mount namespace of its own, whose
+# binfmt_misc hands aarch64 programs to that qemu, and a pids cgroup that
+# bounds it: should anything start processes in a loop, the run stops at
+# the limit and fails. The watchdog ends a run that stalls, and every
+# process the run leaves, and removes the cgroup.
 # usage: arm64_wine.sh WINE_DIR COMMAND [ARGS...]
-# Exits with 77 (skipped) when a tool, the packages, the namespace or the
-# cgroup cannot be had.
+# Exits with 77 (skipped) when a tool, the packages, the namespace's
+# binfmt_misc or the cgroup cannot be had.
 set -eu
 mkdir -p "$1"
 dir=$(cd "$1" && pwd)
@@ -25,23 +25,24 @@ skip() {
 	exit 77
 }
 
-# Inside the namespaces: the binfmt_misc of this user namespace, given
-# Debian's registration of qemu-aarch64 (with no F flag, it finds qemu at
-# each start), else the host's, where it has that registration already;
-# and the unpacked libraries laid over the host's /usr/lib, which keep the
+# Inside the namespaces: the binfmt_misc of this user namespace, given the
+# fetched qemu (with Debian's flags: F opens it as it is registered), and
+# the unpacked libraries laid over the host's /usr/lib, which keep the
 # names they have, where aarch64 programs look for them. (qemu's own way,
 # QEMU_LD_PREFIX, would show wine that folder as /, and wine would find no
-# drive for any path: no working directory, no winepath -w.)
+# drive for any path: no working directory, no winepath -w.) Without a
+# binfmt_misc of its own, only the host's registration would be left,
+# which on Debian 12 is its qemu 7.2, with the stalls told below.
 if [ "${MURV_ARM64_WINE_INSIDE-}" = 1 ]; then
 	unset MURV_ARM64_WINE_INSIDE
 	binfmt=/proc/sys/fs/binfmt_misc
-	if mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null; then
-		cat /usr/lib/binfmt.d/qemu-aarch64.conf >"$binfmt/register"
-	elif ! grep -qx enabled "$binfmt/qemu-aarch64" 2>/dev/null; then
+	if ! mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null; then
 		echo "arm64 wine suites skipped: no binfmt_misc of a user namespace's own" \
-			"(Linux 6.7 on), nor the host's qemu-aarch64 (Debian: qemu-user-binfmt)"
+			"(Linux 6.7 on) to hand aarch64 programs to the fetched qemu; the host's" \
+			"may name Debian 12's qemu 7.2, under which wine stalls"
 		exit 77
 	fi
+	cat "$dir/qemu/register" >"$binfmt/register"
 	for lib in /usr/lib /lib; do
 		[ ! -L "$lib" ] || continue
 		if ! mount -t overlay overlay -o "lowerdir=$lib:$dir/root/usr/lib" "$lib"; then
@@ -52,36 +53,74 @@ if [ "${MURV_ARM64_WINE_INSIDE-}" = 1 ]; then
 	exec "$@"
 fi
 
-for tool in qemu-aarch64 unshare apt-get dpkg; do
-	command -v "$tool" >/dev/null || skip "$tool not found (Debian: qemu-user util-linux apt dpkg)"
+for tool in unshare apt-get dpkg; do
+	command -v "$tool" >/dev/null || skip "$tool not found (Debian: util-linux apt dpkg)"
 done
-[ -f /usr/lib/binfmt.d/qemu-aarch64.conf ] ||
-	skip "no /usr/lib/binfmt.d/qemu-aarch64.conf (Debian: qemu-user)"
+# binfmt_misc's fields are parted by colons.
+case $dir in
+*:*) skip "$dir has a colon, which binfmt_misc cannot take in a path" ;;
+esac
 
-# What murv's runs need, and no more: not libfreetype6, with which (and
-# without fontconfig) win32u calls fontconfig through null pointers, no
-# desktop window is made, and explorer.exe is started again and again.
+# What the folder holds once it is made, written last: a folder made with
+# other contents (before it had a qemu of its own), or left by a run
+# stopped while fetching, is made again.
+contents="arm64 wine; qemu-aarch64 of the backports"
 root=$dir/root
-if [ ! -x "$dir/bin/wine" ]; then
-	rm -rf "$root" "$dir/apt" "$dir/bin"
+if [ "$(cat "$dir/contents" 2>/dev/null)" != "$contents" ]; then
+	rm -rf "$root" "$dir/qemu" "$dir/apt" "$dir/bin" "$dir/contents"
 	# The host's sources, with lists, cache and status of this folder's own
-	# and arm64 taken for the native architecture: nothing of the host's
-	# apt or dpkg changes. As root, apt would fetch as its own user, who
-	# may not write here.
+	# and the architecture given taken for the native one: nothing of the
+	# host's apt or dpkg changes. As root, apt would fetch as its own user,
+	# who may not write here.
 	apt=$dir/apt
-	mkdir -p "$apt/state/lists/partial" "$apt/cache/archives/partial" "$apt/debs" "$dir/bin"
+	mkdir -p "$apt/state/lists/partial" "$apt/cache/archives/partial" "$apt/debs" \
+		"$apt/qemu" "$apt/no-parts" "$dir/bin"
 	: >"$apt/status"
 	apt_get() {
+		arch=$1
+		shift
 		apt-get -o Dir::State="$apt/state" -o Dir::State::status="$apt/status" \
-			-o Dir::Cache="$apt/cache" -o APT::Architecture=arm64 \
-			-o APT::Architectures=arm64 -o APT::Sandbox::User=root "$@"
+			-o Dir::Cache="$apt/cache" -o APT::Architecture="$arch" \
+			-o APT::Architectures="$arch" -o APT::Sandbox::User=root "$@"
 	}
-	{ apt_get update && (cd "$apt/debs" && apt_get download wine64 libwine libc6 libgcc-s1 \
-		libstdc++6 libunwind8 liblzma5 zlib1g); } >"$dir/download.log" 2>&1 ||
+	# What murv's runs need, and no more: not libfreetype6, with which (and
+	# without fontconfig) win32u calls fontconfig through null pointers, no
+	# desktop window is made, and explorer.exe is started again and again.
+	{ apt_get arm64 update && (cd "$apt/debs" && apt_get arm64 download wine64 libwine libc6 \
+		libgcc-s1 libstdc++6 libunwind8 liblzma5 zlib1g); } >"$dir/download.log" 2>&1 ||
 		skip "apt-get could not fetch the arm64 wine: $(tail -n 1 "$dir/download.log")"
 	for deb in "$apt"/debs/*.deb; do
 		dpkg -x "$deb" "$root"
 	done
+	# Debian 12's own qemu-user, 7.2, now and then deadlocks in the child
+	# of a fork() from a threaded program, which wine's services.exe makes
+	# to start a service: the child waits on a lock that another thread
+	# held. Its backports' qemu-user, a static build of a later qemu, does
+	# not. Those backports, on the mirror that the host's sources name for
+	# the release (the suite whose Release file gives a codename without a
+	# dash: not -updates, -security or -backports).
+	backports=$(apt_get arm64 indextargets --format '$(LABEL) $(CODENAME) $(REPO_URI)' |
+		awk '$1 == "Debian" && $2 !~ /-/ { print $3, $2 "-backports"; exit }')
+	[ -n "$backports" ] ||
+		skip "no Debian release in the host's apt sources, whose backports have qemu-user"
+	echo "deb $backports main" >"$apt/backports.list"
+	native=$(dpkg --print-architecture)
+	{ apt_get "$native" -o Dir::Etc::SourceList="$apt/backports.list" \
+		-o Dir::Etc::SourceParts="$apt/no-parts" update &&
+		(cd "$apt/qemu" && apt_get "$native" -o Dir::Etc::SourceList="$apt/backports.list" \
+			-o Dir::Etc::SourceParts="$apt/no-parts" download qemu-user); } \
+		>>"$dir/download.log" 2>&1 ||
+		skip "apt-get could not fetch qemu-user from $backports: $(tail -n 1 "$dir/download.log")"
+	dpkg -x "$apt"/qemu/*.deb "$apt/qemu/tree"
+	# Of its emulators, aarch64's alone, with Debian's registration given
+	# its path. Named so, it knows that binfmt_misc hands it the program's
+	# own argv[0] (the P flag).
+	mkdir "$dir/qemu"
+	mv "$apt/qemu/tree/usr/bin/qemu-aarch64" "$dir/qemu/"
+	ln -s qemu-aarch64 "$dir/qemu/aarch64-binfmt-P"
+	awk -v interpreter="$dir/qemu/aarch64-binfmt-P" 'BEGIN { FS = OFS = ":" }
+		{ $7 = interpreter; print }' "$apt/qemu/tree/usr/share/qemu/binfmt.d/qemu-aarch64.conf" \
+		>"$dir/qemu/register"
 	# /lib in /usr/lib, as in Debian's own trees.
 	cp -a "$root/lib/." "$root/usr/lib/"
 	# The unpacked wineserver is a script that starts the host's server.
@@ -103,7 +142,9 @@ END
 	done
 	chmod +x "$dir"/bin/*
 	rm -rf "$apt"
+	echo "$contents" >"$dir/contents"
 fi
+echo "arm64 wine: under $("$dir/qemu/qemu-aarch64" --version | head -n 1)"
 if find "$root" -name 'libfreetype*' | grep -q .; then
 	echo "arm64 wine: $root has FreeType, with which explorer.exe loops"
 	exit 1

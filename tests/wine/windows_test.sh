@@ -166,10 +166,7 @@ if [ "$arch" = x86_64 ] && [ -d "$WINEPREFIX" ] && has_wine32 &&
 	echo "$WINEPREFIX has no 32-bit half: made again"
 	rm -rf "$WINEPREFIX"
 fi
-if [ ! -d "$WINEPREFIX" ]; then
-	WINEARCH=$wine_arch wineboot -i >/dev/null 2>&1
-	wineserver -w # the server wineboot started, gone before ours starts
-fi
+sh "$src/tests/wine/wine_prefix.sh" "$wine_arch"
 wineserver -p
 # Gone before the end, so that the next suite's server on this prefix can
 # start.

@@ -240,10 +240,9 @@ if __name__ == "__main__":
             sys.exit(77)
     os.environ.update(ENV)
     fixed_address_layout()
-    if not os.path.isdir(ENV["WINEPREFIX"]):
-        subprocess.run(["wineboot", "-i"], capture_output=True,
-                       env=dict(os.environ, WINEARCH=wine_arch))
-        subprocess.run(["wineserver", "-w"])
+    if subprocess.run(["sh", os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                          "wine_prefix.sh"), wine_arch]).returncode:
+        sys.exit(1)
     # One server for the run, and wine's services started once, or every
     # start would pay for them.
     subprocess.run(["wineserver", "-p"])
