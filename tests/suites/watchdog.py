@@ -91,15 +91,15 @@ def wait_channel(pid):
         return "-"
 
 
-# Where a thread sleeps, as wchan names it in part, when it waits for input:
-# on a pipe, a terminal or a socket, or in poll or select.
-INPUT_WAITS = ("pipe_read", "tty_read", "wait_woken", "unix_stream", "sk_wait_data", "poll",
-               "select")
+# Where a thread sleeps, as wchan names it in part, when it waits for input
+# (on a pipe, a terminal or a socket, or in poll or select) or for a time.
+WAITS_THAT_END = ("pipe_read", "tty_read", "wait_woken", "unix_stream", "sk_wait_data", "poll",
+                  "select", "nanosleep")
 
 
 def asleep_for_good(pid):
-    """Whether every thread of `pid` sleeps, and none waits for input: it
-    waits on a lock, say, or is stopped. A thread that runs, or has been
+    """Whether every thread of `pid` sleeps, and none waits for input or
+    for a time: it waits on a lock, say, or is stopped. A thread that runs, or has been
     woken and not yet run, shows no wait at all."""
     try:
         tasks = os.listdir("/proc/%d/task" % pid)
@@ -111,7 +111,7 @@ def asleep_for_good(pid):
                 wchan = f.read().strip()
         except OSError:
             return False
-        if wchan in ("", "0") or any(w in wchan for w in INPUT_WAITS):
+        if wchan in ("", "0") or any(w in wchan for w in WAITS_THAT_END):
             return False
     return bool(tasks)
 
@@ -127,9 +127,10 @@ class Watch:
     One that has used no CPU time may still have run, for less than a
     tick: it is stuck once it has not been switched in either, for the
     bound. A process with a child of its own waits on it (in wait4, or
-    reading its output), and one that waits for input waits on its writer
-    (a pipeline's end, or murv for keys): neither is judged alone while it
-    does, and a writer that stalls is found itself. `cpu_limit`, in
+    reading its output), one that waits for input waits on its writer (a
+    pipeline's end, or murv for keys), and one that sleeps for a time
+    wakes: none is judged alone while it does, and a writer that stalls
+    is found itself. `cpu_limit`, in
     seconds, bounds the tree's CPU time too: a spin."""
 
     def __init__(self, root, bound, below=False, cpu_limit=None):

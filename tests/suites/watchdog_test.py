@@ -142,6 +142,8 @@ class Waits(unittest.TestCase):
             sys.executable, SPIN, 3 * BOUND)]),
         ("a reader whose input comes after the bound", ["sh", "-c", "%s -c '%s' %d | cat" % (
             sys.executable, SPIN, 3 * BOUND)]),
+        ("a sleep past the bound beside a process that runs", ["sh", "-c", "%s -c '%s' %d & "
+         "sleep %d; wait" % (sys.executable, SPIN, 3 * BOUND, 3 * BOUND)]),
         ("a process that only wakes now and then", python("""
             import time
             for _ in range(%d):
