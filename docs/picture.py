@@ -18,9 +18,11 @@ import subprocess
 import sys
 import tempfile
 
+import panes
+from dosbox import DOSBOX_CONF
+from proc import DEADLINE, blocked_in, living_in, session_of, wait_for
+
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(SOURCE, "tests", "suites"))
-import harness  # noqa: E402  (the suites' waits on /proc and DOSBox's settings)
 # A cell, in SVG units, and the colours: light grey on black.
 CELL_W, CELL_H, FONT = 9, 18, 15
 FG, BG = "#c0c0c0", "#000000"
@@ -30,13 +32,13 @@ COLOURS = ["#000000", "#aa0000", "#00aa00", "#aa5500", "#0000aa", "#aa00aa", "#0
 
 
 def wait_until(predicate):
-    if not harness.wait_for(predicate):
+    if not wait_for(predicate):
         raise SystemExit("picture.py: gave up waiting")
 
 
 def murv_in(session, murv):
     """The pid of the murv running in `session`, or None."""
-    for pid in harness.living_in([session]):
+    for pid in living_in([session]):
         try:
             if os.readlink("/proc/%d/exe" % pid) == murv:
                 return pid
@@ -113,27 +115,20 @@ def svg(rows, width, height, cursor, title):
 
 def terminal_picture(murv):
     """examples/menu.sh in a tmux pane, drawn while murv waits."""
-    socket = "murv-picture-%d" % os.getpid()
-    tmux = ["tmux", "-L", socket, "-f", "/dev/null"]
     width, height = 40, 12
-    subprocess.run(tmux + ["new-session", "-d", "-x", str(width), "-y", str(height),
-                           "env TERM=screen LC_ALL=C sh %s %s; sleep 60"
-                           % (shlex.quote(os.path.join(SOURCE, "examples", "menu.sh")),
-                              shlex.quote(murv))],
-                   check=True)
+    panes.new_server()
     try:
-        pane = int(subprocess.run(tmux + ["display", "-p", "#{pane_pid}"], check=True,
-                                  capture_output=True, text=True).stdout)
-        session = harness.session_of(pane)
+        panes.tmux("new-session", "-d", "-x", str(width), "-y", str(height),
+                   "env TERM=screen LC_ALL=C sh %s %s; sleep 60"
+                   % (shlex.quote(os.path.join(SOURCE, "examples", "menu.sh")), shlex.quote(murv)))
+        session = session_of(int(panes.tmux("display", "-p", "#{pane_pid}")))
         pid = []
         wait_until(lambda: pid.append(murv_in(session, murv)) or pid[-1])
-        wait_until(lambda: harness.blocked_in(pid[-1], "wait_woken", "n_tty_read"))
-        screen = subprocess.run(tmux + ["capture-pane", "-e", "-p"], check=True,
-                                capture_output=True, text=True).stdout
-        cursor = subprocess.run(tmux + ["display", "-p", "#{cursor_x} #{cursor_y}"],
-                                check=True, capture_output=True, text=True).stdout
+        wait_until(lambda: blocked_in(pid[-1], "wait_woken", "n_tty_read"))
+        screen = panes.tmux("capture-pane", "-e", "-p")
+        cursor = panes.tmux("display", "-p", "#{cursor_x} #{cursor_y}")
     finally:
-        subprocess.run(tmux + ["kill-server"], capture_output=True)
+        panes.stop_server()
     rows = [cells(line) for line in screen.split("\n")[:height]]
     return svg(rows, width, height, tuple(int(n) for n in cursor.split()),
                "examples/menu.sh in a terminal, murv waiting at its field")
@@ -151,10 +146,10 @@ def dos_picture(dos_build):
             # DOSBox's shell hands on 9;19 whole, as %1.
             f.write("murv %1\ncursor 1 1 2000 > SCREEN.TXT\nexit\n")
         with open(os.path.join(cwd, "dosbox.conf"), "w") as f:
-            f.write(harness.DOSBOX_CONF + "[autoexec]\nmount c .\nc:\nmenu.bat snap\n")
+            f.write(DOSBOX_CONF + "[autoexec]\nmount c .\nc:\nmenu.bat snap\n")
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=cwd)
         subprocess.run(["dosbox", "-conf", "dosbox.conf"], cwd=cwd, env=env,
-                       capture_output=True, timeout=harness.DEADLINE, check=True)
+                       capture_output=True, timeout=DEADLINE, check=True)
         with open(os.path.join(cwd, "SCREEN.TXT"), "rb") as f:
             at, dump = f.read().split(b" ", 1)
     row, col = (int(n) for n in at.split(b";"))

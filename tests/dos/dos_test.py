@@ -23,9 +23,8 @@ import time
 import unittest
 import zipfile
 
-# The helpers shared with the suites over a built murv.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "suites"))
-from harness import DOSBOX_CONF, REPLIES as SHARED_REPLIES, main, with_line_ends
+from dosbox import DOSBOX_CONF
+from harness import REPLIES as SHARED_REPLIES, main, with_line_ends
 
 SOURCE, BUILD = sys.argv[1], sys.argv[2]
 CMAKE_FLAGS = sys.argv[3:]

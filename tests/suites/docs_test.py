@@ -47,10 +47,12 @@ import tempfile
 import time
 import unittest
 
-from harness import (DEADLINE, DOSBOX_CONF, NOT_FOR_THIS_BUILD, build_probe, file_holding,
-                     fixed_address_layout, main, rest_of, source_files, wait_for)
-import terminal_test
-from terminal_test import PaneCase, pane_reads_keys_one_by_one, state, tmux
+from dosbox import DOSBOX_CONF
+from harness import (NOT_FOR_THIS_BUILD, file_holding, fixed_address_layout, main, rest_of,
+                     source_files)
+from panes import PaneCase, pane_reads_keys_one_by_one, pgrep, tmux, type_line
+from pe import build_probe
+from proc import DEADLINE, job_state, wait_for
 
 SOURCE, MURV, WINDOWS_BUILD, DOS_BUILD = (os.path.abspath(a) for a in sys.argv[1:5])
 MURV_EXE = os.path.join(WINDOWS_BUILD, "murv.exe")
@@ -1136,16 +1138,15 @@ class Panes(PaneCase):
                 tmux("new-session", "-d", "-x", "80", "-y", "24", "env -u ENV HOME=%s "
                      "XDG_CONFIG_HOME=%s XDG_DATA_HOME=%s XDG_CACHE_HOME=%s PS1='$ ' %s"
                      % ((shlex.quote(self.dir),) * 4 + (shell,)))
-                terminal_test.JobControl.shell("cd %s" % shlex.quote(self.dir))
-                terminal_test.JobControl.shell("%s '5;1' Y N %s; echo %s > rest"
-                                 % (shlex.quote(MURV), mark, variable))
+                type_line("cd %s" % shlex.quote(self.dir))
+                type_line("%s '5;1' Y N %s; echo %s > rest" % (shlex.quote(MURV), mark, variable))
                 pids = []
-                self.assertTrue(wait_for(lambda: pids.extend(terminal_test.JobControl.pgrep(mark)) or pids))
-                self.assertTrue(wait_for(lambda: state(pids[0]) == ("S", True)),
-                                "murv not waiting at the terminal: %s" % (state(pids[0]),))
+                self.assertTrue(wait_for(lambda: pids.extend(pgrep(mark)) or pids))
+                self.assertTrue(wait_for(lambda: job_state(pids[0]) == ("S", True)),
+                                "murv not waiting at the terminal: %s" % (job_state(pids[0]),))
                 tmux("send-keys", "C-c")
-                self.assertTrue(wait_for(lambda: not terminal_test.JobControl.pgrep(mark)))
-                terminal_test.JobControl.shell("echo %s > status; touch done" % variable)
+                self.assertTrue(wait_for(lambda: not pgrep(mark)))
+                type_line("echo %s > status; touch done" % variable)
                 self.assertEqual(self.result("status").strip(), status)
                 self.assertFalse(os.path.exists(os.path.join(self.dir, "rest")),
                                  "the rest of the line ran")

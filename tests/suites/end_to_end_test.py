@@ -19,7 +19,8 @@ import tty
 import unittest
 
 from harness import (NOT_FOR_THIS_BUILD, REPLIES as SHARED_REPLIES, file_holding, main,
-                     pipe_holding, rest_of, run_watched)
+                     pipe_holding, rest_of)
+from proc import run_watched
 
 WINDOWS = "--windows" in sys.argv
 MURV = [a for a in sys.argv[1:] if a != "--windows"]

@@ -20,9 +20,10 @@ import threading
 import tty
 import unittest
 
-from harness import (DEADLINE, NOT_FOR_THIS_BUILD, blocked_in, fault_injection_missing, file_holding,
-                     injected, main, pipe_holding, process_state, rest_of, run_watched,
-                     still_for, traced, wait_blocked_in, wait_for, writes_made)
+from harness import NOT_FOR_THIS_BUILD, file_holding, main, pipe_holding, rest_of
+from proc import (DEADLINE, blocked_in, process_state, run_watched, still_for, wait_blocked_in,
+                  wait_for, writes_made)
+from strace_faults import fault_injection_missing, injected, traced
 
 MURV = sys.argv[1:]
 ESC = b"\x1b[5;1f"

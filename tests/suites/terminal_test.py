@@ -6,116 +6,28 @@ usage: terminal_test.py MURV
 Exits with 77 (skipped) when tmux or another tool it runs is missing.
 """
 
-import contextlib
 import os
 import shlex
 import shutil
 import signal
-import subprocess
 import sys
-import tempfile
-import termios
 import time
-import unittest
 
-from harness import blocked_in, end_sessions, main, session_of, wait_for
+from harness import main
+from panes import PaneCase, end_servers, pgrep, tmux, type_line
+from proc import blocked_in, job_state, wait_for
 
 MURV = os.path.abspath(sys.argv[1])
-SOCKETS = ("murv-test-%d-%d" % (os.getpid(), n) for n in range(1000000))
-socket = None
 # The tools the tests and their scripts run, beside sh and its built-ins.
 TOOLS = ("tmux", "pgrep", "clear", "stty", "bash", "env", "sleep", "touch")
-# The servers that may be running: each is stopped when its test ends, and
-# any left when the suite ends, however it ends.
-servers = set()
 
 
-def kill_server(name):
-    subprocess.run(["tmux", "-L", name, "kill-server"], capture_output=True)
-    servers.discard(name)
-    # tmux leaves the socket behind.
-    with contextlib.suppress(FileNotFoundError):
-        os.remove(os.path.join(os.environ.get("TMUX_TMPDIR", "/tmp"), "tmux-%d" % os.getuid(),
-                               name))
+class MurvPane(PaneCase):
+    """A pane whose scripts name the murv under test as $MURV."""
+    murv = MURV
 
 
-def pane_sessions():
-    """The sessions of the current server's panes, each led by the pane's
-    first process; none when no server runs."""
-    p = subprocess.run(["tmux", "-L", socket, "list-panes", "-a", "-F", "#{pane_pid}"],
-                       capture_output=True, text=True)
-    return {s for s in (session_of(int(pid)) for pid in p.stdout.split()) if s is not None}
-
-
-def tmux(*args):
-    """Runs a tmux command on the current test's own server."""
-    p = subprocess.run(["tmux", "-L", socket, "-f", "/dev/null"] + list(args),
-                       capture_output=True, text=True)
-    if p.returncode != 0:
-        raise RuntimeError("tmux %s: %s" % (args[0], p.stderr.strip()))
-    return p.stdout
-
-
-def pane_reads_keys_one_by_one():
-    """Whether the current pane's terminal is out of canonical mode, as
-    wine's console leaves it once a program first reads from it."""
-    fd = os.open(tmux("display", "-p", "#{pane_tty}").strip(),
-                 os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
-    try:
-        return not termios.tcgetattr(fd)[3] & termios.ICANON
-    finally:
-        os.close(fd)
-
-
-class PaneCase(unittest.TestCase):
-    """A detached tmux pane for each test, with a directory of its own."""
-
-    def setUp(self):
-        # A server of its own for each pane: a new server on the socket of
-        # one that is still shutting down may fail to start.
-        global socket
-        socket = next(SOCKETS)
-        servers.add(socket)
-        self.dir = tempfile.mkdtemp()
-
-    def tearDown(self):
-        # A pane's processes outlive its server for a moment and may still
-        # write into the folder (a shell saves its history when hung up,
-        # here where HOME is): it goes once every one of them has ended.
-        sessions = pane_sessions()
-        kill_server(socket)
-        end_sessions(sessions)
-        shutil.rmtree(self.dir)
-
-    @contextlib.contextmanager
-    def fresh_pane(self):
-        """For one case of a table: the pane is stopped once the case ends,
-        passed or failed, and the next gets a new one."""
-        try:
-            yield
-        finally:
-            self.tearDown()
-            self.setUp()
-
-    def start(self, script):
-        """Runs `script` under sh in a new 80x24 pane."""
-        path = os.path.join(self.dir, "script.sh")
-        with open(path, "w") as f:
-            f.write("MURV=%s\ncd %s\n%s\nsleep 60\n" %
-                    (shlex.quote(MURV), shlex.quote(self.dir), script))
-        tmux("new-session", "-d", "-x", "80", "-y", "24", "sh " + shlex.quote(path))
-
-    def cursor(self):
-        return tuple(int(n) for n in tmux("display", "-p", "#{cursor_x} #{cursor_y}").split())
-
-    def result(self, name):
-        """A file the script wrote, once it has touched "done"."""
-        wait_for(lambda: os.path.exists(os.path.join(self.dir, "done")))
-        with open(os.path.join(self.dir, name)) as f:
-            return f.read()
-
-
-class Pane(PaneCase):
+class Pane(MurvPane):
     def test_cursor_placed_before_the_wait(self):
         # (position, cursor as tmux counts from 0, typed, status)
         cases = [("12;30", (29, 11), "n", "2"), ("1;1", (0, 0), "Y", "1"),
@@ -166,7 +78,7 @@ class Pane(PaneCase):
                 self.assertEqual(self.result("status2"), status2 + "\n")
 
 
-class KeysTerminal(PaneCase):
+class KeysTerminal(MurvPane):
     """A terminal left out of canonical mode, as a full-screen program may
     leave it: Enter comes as a lone CR where ICRNL is off, and a read may
     give nothing before a key where VMIN is 0."""
@@ -190,7 +102,7 @@ class KeysTerminal(PaneCase):
                            "\"$MURV\" '3;1' Y N ABCDEFGHI; echo $? > status2; stty sane; "
                            "touch done" % (settings, mark))
                 pids = []
-                self.assertTrue(wait_for(lambda: pids.extend(JobControl.pgrep(mark)) or pids))
+                self.assertTrue(wait_for(lambda: pids.extend(pgrep(mark)) or pids))
                 # Waiting for a key, not taking silence for the end.
                 self.assertTrue(wait_for(lambda: blocked_in(pids[0], "poll", "wait_woken")))
                 if "min 0" in settings:
@@ -202,17 +114,6 @@ class KeysTerminal(PaneCase):
                 tmux("send-keys", "Enter")
                 self.assertEqual(self.result("status2"), status2 + "\n")
                 self.assertEqual(self.result("status"), status + "\n")
-
-
-def state(pid):
-    """The process's state letter (S sleeping, T stopped) and whether its
-    process group has the terminal, or None once it has gone."""
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-    except FileNotFoundError:
-        return None
-    return fields[0], fields[2] == fields[5]
 
 
 class JobControl(PaneCase):
@@ -229,8 +130,8 @@ class JobControl(PaneCase):
         # stopped murv would reach murv, not the shell, and the other way round.
         def until(letter, foreground):
             return lambda pid: self.assertTrue(
-                wait_for(lambda: state(pid) == (letter, foreground)),
-                "state %s" % (state(pid),))
+                wait_for(lambda: job_state(pid) == (letter, foreground)),
+                "state %s" % (job_state(pid),))
 
         stopped, waiting = until("T", False), until("S", True)
 
@@ -250,41 +151,23 @@ class JobControl(PaneCase):
                 mark = "mark%d" % time.monotonic_ns()
                 tmux("new-session", "-d", "-x", "80", "-y", "24",
                      "env PS1='$ ' bash --norc --noprofile -i")
-                self.shell("cd %s; stty -g > before; clear" % shlex.quote(self.dir))
+                type_line("cd %s; stty -g > before; clear" % shlex.quote(self.dir))
                 self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(self.dir, "before"))))
-                self.shell("%s '5;1' Y N %s" % (shlex.quote(MURV), mark))
+                type_line("%s '5;1' Y N %s" % (shlex.quote(MURV), mark))
                 pids = []
-                self.assertTrue(wait_for(lambda: pids.extend(self.pgrep(mark)) or pids))
+                self.assertTrue(wait_for(lambda: pids.extend(pgrep(mark)) or pids))
                 self.assertTrue(wait_for(lambda: self.cursor() == (0, 4)))
                 waiting(pids[0])
                 for act in actions:
                     act(pids[0])
                 if typed is not None:
-                    self.shell(typed)
+                    type_line(typed)
                 # Only once murv has gone may the shell have the next line.
-                self.assertTrue(wait_for(lambda: not self.pgrep(mark)))
-                self.shell("echo $? > status; stty -g > after; touch done")
+                self.assertTrue(wait_for(lambda: not pgrep(mark)))
+                type_line("echo $? > status; stty -g > after; touch done")
                 self.assertEqual(self.result("status").strip(), status)
                 with open(os.path.join(self.dir, "before")) as f:
                     self.assertEqual(self.result("after"), f.read())
-
-    @staticmethod
-    def shell(line):
-        tmux("send-keys", "-l", line)
-        tmux("send-keys", "Enter")
-
-    @staticmethod
-    def pgrep(mark):
-        p = subprocess.run(["pgrep", "-f", mark], capture_output=True, text=True)
-        pids = []
-        for pid in p.stdout.split():
-            try:
-                with open("/proc/%s/cmdline" % pid) as f:
-                    if "murv" in f.read():
-                        pids.append(int(pid))
-            except FileNotFoundError:
-                pass
-        return pids
 
 
 def interrupted(signum, frame):
@@ -303,5 +186,4 @@ if __name__ == "__main__":
     try:
         main()
     finally:
-        for name in list(servers):
-            kill_server(name)
+        end_servers()

@@ -6,7 +6,8 @@
 # dpkg -x. Each run has a user and mount namespace of its own, whose
 # binfmt_misc hands aarch64 programs to that qemu, and a pids cgroup that
 # bounds it: should anything start processes in a loop, the run stops at
-# the limit and fails. Whatever the run leaves is ended by process id.
+# the limit and fails. The watchdog ends a run that stalls, and every
+# process the run leaves, and removes the cgroup.
 # usage: arm64_wine.sh WINE_DIR COMMAND [ARGS...]
 # Exits with 77 (skipped) when a tool, the packages, the namespace's
 # binfmt_misc or the cgroup cannot be had.
@@ -149,6 +150,8 @@ if find "$root" -name 'libfreetype*' | grep -q .; then
 	exit 1
 fi
 
+command -v python3 >/dev/null || skip "python3 not found (Debian: python3)"
+
 # A pids cgroup of the run's own: the pids controller's own hierarchy
 # (cgroup v1), or the unified one with pids enabled below its top.
 group=
@@ -167,54 +170,12 @@ done
 [ -n "$group" ] || skip "no pids cgroup to bound the run in (needs root and the pids controller)"
 echo "$limit" >"$group/pids.max"
 
-# Ends every process left in the cgroup, then the cgroup.
-end_all() {
-	for signal in TERM KILL; do
-		for pid in $(cat "$group/cgroup.procs"); do
-			kill -s "$signal" "$pid" 2>/dev/null || true
-		done
-		tries=0
-		while [ -n "$(cat "$group/cgroup.procs")" ] && [ "$tries" -lt 50 ]; do
-			sleep 0.1
-			tries=$((tries + 1))
-		done
-	done
-	rmdir "$group"
-}
-
+# The run in the cgroup, under the watchdog (tests/suites/watchdog.py):
+# ended when a process of it stalls, when the limit is reached (something
+# loops), on a signal, or when ctest kills this process at its deadline;
+# whatever way it ends, every process in the cgroup is ended and the
+# cgroup removed.
+trap 'rmdir "$group"; exit 1' HUP INT TERM
 export PATH="$dir/bin:$PATH" MURV_ARM64_WINE="$dir" MURV_ARM64_WINE_INSIDE=1
-sh -c 'echo $$ >"$1/cgroup.procs"; shift; exec "$@"' sh "$group" \
-	unshare --user --map-root-user --mount --fork --kill-child sh "$0" "$dir" "$@" &
-child=$!
-# The limit reached at all means something loops: the run is ended then,
-# not left to fail its forks until the suite's deadline.
-reached() {
-	[ "$(sed -n 's/^max //p' "$group/pids.events")" != 0 ]
-}
-(
-	trap 'kill "$nap" 2>/dev/null; exit 0' TERM
-	while ! reached; do
-		sleep 1 &
-		nap=$!
-		wait "$nap"
-	done
-	kill -s KILL "$child"
-) &
-watcher=$!
-# Stopped from outside (a deadline), it ends everything all the same.
-trap 'kill "$watcher" "$child" 2>/dev/null; end_all; exit 1' HUP INT TERM
-status=0
-wait "$child" || status=$?
-kill "$watcher" 2>/dev/null || true
-wait "$watcher" || true
-trap - HUP INT TERM
-peak=$(cat "$group/pids.peak" 2>/dev/null || echo unknown)
-if reached; then
-	end_all
-	echo "arm64 wine: the run reached its limit of $limit tasks and was ended: something" \
-		"started processes in a loop"
-	exit 1
-fi
-end_all
-echo "arm64 wine: at most $peak tasks at once, of $limit allowed"
-exit "$status"
+exec python3 "$(dirname "$0")/../suites/watchdog.py" --cgroup "$group" -- \
+	unshare --user --map-root-user --mount --fork --kill-child sh "$0" "$dir" "$@"

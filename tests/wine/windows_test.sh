@@ -12,6 +12,8 @@ arch=$1
 src=$2
 build=$3
 shift 3
+# The Python suites' library.
+export PYTHONPATH="$src/tests/suites"
 
 # The machine its header must name, the oldest Windows it must say it
 # starts on, and the wine prefix it runs in: the processor's row of
@@ -103,17 +105,15 @@ awk '
 # It starts on every Windows from XP on: its header says so, and it loads
 # only Windows' own kernel32 (it is linked statically), and of it only
 # functions that XP has.
-python3 - "$src/tests/suites" "$build/murv.exe" "$machine" "$version" \
-	"$src/platforms/kernel32.txt" <<'END' || exit 1
+python3 - "$build/murv.exe" "$machine" "$version" "$src/platforms/kernel32.txt" <<'END' || exit 1
 import sys
-sys.path.insert(0, sys.argv[1])
-from harness import pe_header
+from pe import pe_header
 
 # Each function murv.exe may import, with the minimum client its
 # documentation names.
-with open(sys.argv[5]) as f:
+with open(sys.argv[4]) as f:
     XP_KERNEL32 = dict(line.split(None, 1) for line in f if line[0].isalpha())
-exe, machine, version = sys.argv[2], int(sys.argv[3], 16), sys.argv[4]
+exe, machine, version = sys.argv[1], int(sys.argv[2], 16), sys.argv[3]
 got_machine, got_version, imports = pe_header(exe)
 faults = []
 if got_machine != machine:

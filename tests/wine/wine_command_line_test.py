@@ -24,9 +24,9 @@ import tempfile
 import threading
 import unittest
 
-# The helpers shared with the suites over a built murv.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "suites"))
-from harness import DEADLINE, build_probe, file_holding, main, pipe_holding, windows_path
+from harness import file_holding, main, pipe_holding
+from pe import build_probe, windows_path
+from proc import DEADLINE
 
 EXE = os.path.abspath(sys.argv[1])
 handle_probe = None

@@ -15,6 +15,8 @@ rounds=$4
 out=$5
 arch=${6-x86_64}
 mkdir -p "$out"
+# The Python suites' library.
+export PYTHONPATH="$src/tests/suites"
 
 # COMMAND as the build's suites run it: for aarch64 under the arm64 wine,
 # fetched once for every copy before any starts.

@@ -18,11 +18,10 @@ import sys
 import tempfile
 import unittest
 
-# The helpers shared with the suites over a built murv.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "suites"))
-from harness import (WINDOWS_MACHINES, build_probe, fixed_address_layout, main, pe_header, wait_for,
-                     windows_path)
-from terminal_test import PaneCase, pane_reads_keys_one_by_one, tmux
+from harness import fixed_address_layout, main
+from panes import PaneCase, pane_reads_keys_one_by_one, tmux
+from pe import WINDOWS_MACHINES, build_probe, pe_header, windows_path
+from proc import wait_for
 
 # wine's start-up is slow, and slower on a loaded machine.
 DEADLINE = 90
@@ -40,6 +39,8 @@ CTRL_C_STATUS = "0"
 
 
 class WinePane(PaneCase):
+    murv = EXE
+
     def start(self, script):
         exports = "".join("export %s=%s\n" % (k, shlex.quote(v)) for k, v in ENV.items())
         super().start(exports + script)

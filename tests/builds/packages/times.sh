@@ -26,9 +26,8 @@ else
 	# commit of a repository of its own, made at the archive's time.
 	[ -f "$src/source-date-epoch" ] || fail "$src is neither a git checkout nor a release archive"
 	mkdir -p "$work"
-	python3 - "$src" "$work" <<'PY' || fail "$src not copied"
+	PYTHONPATH="$src/tests/suites" python3 - "$src" "$work" <<'PY' || fail "$src not copied"
 import os, shutil, sys
-sys.path.insert(0, os.path.join(sys.argv[1], "tests", "suites"))
 from harness import source_files
 for path in source_files(sys.argv[1]):
     os.makedirs(os.path.dirname(os.path.join(sys.argv[2], path)), exist_ok=True)
