@@ -10,13 +10,11 @@ set(murv_dos_start src/start-dos.cc src/command_tail.cc src/freestanding.cc)
 # byte: no stack realignment, arguments in registers (start_c, which the
 # start code jumps to, takes none), and the whole program optimised as one
 # unit for size, in one partition.
-# The frame pointer stays, though it costs: an address off EBP needs no
-# SIB byte where one off ESP does, but that does not quite pay for the
-# pushes. With gcc 12, -fomit-frame-pointer makes murv.com 8 bytes shorter
-# (2,204 against 2,212) and its deepest stack 24 bytes shallower; it is
-# left for a change that may alter murv.com's bytes. gcc 12's extra CSE
-# and register passes (-fexpensive-optimizations) make it 56 bytes longer
-# (2,268). The frame sizes go to check-com.cmake. The C library's
+# The frame pointer stays: an address off EBP needs no SIB byte where one
+# off ESP does. With gcc 12, -fomit-frame-pointer makes murv.com 40 bytes
+# longer (2,252 against 2,212), for a deepest stack 28 bytes shallower;
+# gcc 12's extra CSE and register passes (-fexpensive-optimizations) make
+# it 52 bytes longer (2,264). The frame sizes go to check-com.cmake. The C library's
 # stand-ins stay out of the one unit (CMakeLists.txt compiles them without
 # -flto), or the calls that the compiler emits late would find them gone.
 check_cxx_compiler_flag(-Oz murv_have_oz)
