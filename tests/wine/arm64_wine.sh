@@ -61,6 +61,32 @@ case $dir in
 *:*) skip "$dir has a colon, which binfmt_misc cannot take in a path" ;;
 esac
 
+command -v python3 >/dev/null || skip "python3 not found (Debian: python3)"
+
+# pids_group: makes a pids cgroup of the run's own, in group: the pids
+# controller's own hierarchy (cgroup v1), or the unified one with pids
+# enabled below its top; skips where there is none.
+pids_group() {
+	group=
+	for top in /sys/fs/cgroup/pids /sys/fs/cgroup /sys/fs/cgroup/unified; do
+		[ -d "$top" ] || continue
+		if [ -f "$top/cgroup.subtree_control" ]; then
+			{ echo +pids >"$top/cgroup.subtree_control"; } 2>/dev/null || continue
+		fi
+		mkdir "$top/murv-arm64-wine-$$" 2>/dev/null || continue
+		if [ -f "$top/murv-arm64-wine-$$/pids.max" ]; then
+			group=$top/murv-arm64-wine-$$
+			return
+		fi
+		rmdir "$top/murv-arm64-wine-$$"
+	done
+	skip "no pids cgroup to bound the run in (needs root and the pids controller)"
+}
+# Asked once before the fetch, so that a machine where the run cannot be
+# bounded fetches nothing; made for the run after it.
+pids_group
+rmdir "$group"
+
 # What the folder holds once it is made, written last: a folder made with
 # other contents (before it had a qemu of its own), or left by a run
 # stopped while fetching, is made again.
@@ -150,24 +176,7 @@ if find "$root" -name 'libfreetype*' | grep -q .; then
 	exit 1
 fi
 
-command -v python3 >/dev/null || skip "python3 not found (Debian: python3)"
-
-# A pids cgroup of the run's own: the pids controller's own hierarchy
-# (cgroup v1), or the unified one with pids enabled below its top.
-group=
-for top in /sys/fs/cgroup/pids /sys/fs/cgroup /sys/fs/cgroup/unified; do
-	[ -d "$top" ] || continue
-	if [ -f "$top/cgroup.subtree_control" ]; then
-		{ echo +pids >"$top/cgroup.subtree_control"; } 2>/dev/null || continue
-	fi
-	mkdir "$top/murv-arm64-wine-$$" 2>/dev/null || continue
-	if [ -f "$top/murv-arm64-wine-$$/pids.max" ]; then
-		group=$top/murv-arm64-wine-$$
-		break
-	fi
-	rmdir "$top/murv-arm64-wine-$$"
-done
-[ -n "$group" ] || skip "no pids cgroup to bound the run in (needs root and the pids controller)"
+pids_group
 echo "$limit" >"$group/pids.max"
 
 # The run in the cgroup, under the watchdog (tests/suites/watchdog.py):
