@@ -14,9 +14,10 @@ set(murv_dos_start src/start-dos.cc src/command_tail.cc src/freestanding.cc)
 # off ESP does. With gcc 12, -fomit-frame-pointer makes murv.com 40 bytes
 # longer (2,252 against 2,212), for a deepest stack 28 bytes shallower;
 # gcc 12's extra CSE and register passes (-fexpensive-optimizations) make
-# it 52 bytes longer (2,264). The frame sizes go to check-com.cmake. The C library's
-# stand-ins stay out of the one unit (CMakeLists.txt compiles them without
-# -flto), or the calls that the compiler emits late would find them gone.
+# it 52 bytes longer (2,264). The frame sizes go to check-com.cmake. The C
+# library's stand-ins stay out of the one unit (CMakeLists.txt compiles
+# them without -flto), or the calls that the compiler emits late would
+# find them gone.
 check_cxx_compiler_flag(-Oz murv_have_oz)
 if(murv_have_oz)
   set(murv_dos_optimize -Oz)
