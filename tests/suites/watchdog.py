@@ -283,7 +283,6 @@ def peak(group):
 def keep(command, group, caller, report):
     """The keeper, a process of its own outside its caller's tree: runs and
     watches `command`, ends all, and writes the status on `report`."""
-    os.write(report, b"%d\n" % os.getpid())
     libc = ctypes.CDLL(None, use_errno=True)
     libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
     wake_r, wake_w = os.pipe()
@@ -293,6 +292,8 @@ def keep(command, group, caller, report):
     for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(sig, lambda n, _: asked.append(n))
     signal.signal(signal.SIGCHLD, lambda n, _: None)
+    # Only now may the caller pass a signal on: it knows the keeper by this.
+    os.write(report, b"%d\n" % os.getpid())
 
     child = os.fork()
     if child == 0:
@@ -346,7 +347,10 @@ def keep(command, group, caller, report):
         elif not reached:
             say("at most %s tasks at once, of %s allowed" % (most, allowed))
     end_all(group, min(GRACE, bound))
-    os.write(report, b"%d\n" % (1 if status is None else status))
+    try:
+        os.write(report, b"%d\n" % (1 if status is None else status))
+    except BrokenPipeError:
+        pass  # the caller has ended, and none waits for the status
 
 
 def main(args):
@@ -356,6 +360,20 @@ def main(args):
     if args[:1] != ["--"] or len(args) < 2:
         sys.exit(__doc__)
     command = args[1:]
+    # A signal that comes before the keeper is known is passed on once it
+    # is, not lost nor fatal.
+    keeper, early = None, []
+
+    def forward(n, _):
+        if not keeper:
+            early.append(n)
+            return
+        try:
+            os.kill(keeper, n)
+        except ProcessLookupError:
+            pass  # it has ended, its status on the way
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(sig, forward)
     # The keeper is the child of a child that ends at once: ctest's kill
     # at a deadline, which follows parents, never reaches it, and it sees
     # this process end.
@@ -376,13 +394,6 @@ def main(args):
     os.close(caller_r)
     os.close(report_w)
     os.waitpid(middle, 0)
-    keeper = None
-
-    def forward(n, _):
-        if keeper:
-            os.kill(keeper, n)
-    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(sig, forward)
     lines = b""
     while True:
         got = os.read(report_r, 64)
@@ -391,6 +402,8 @@ def main(args):
         lines += got
         if keeper is None and b"\n" in lines:
             keeper = int(lines.split(b"\n")[0])
+            for n in early:
+                forward(n, None)
     lines = lines.split()
     if len(lines) < 2:
         say("the keeper of the run ended without its status")

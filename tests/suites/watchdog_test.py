@@ -7,6 +7,7 @@ Exits with 77 (skipped) when not on Linux."""
 
 import itertools
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -48,10 +49,10 @@ class Run:
     test sees every process of the run, the watchdog's keeper too; with
     `shell`, the command's first line is a process id, read at once."""
 
-    def __init__(self, command, bound=BOUND, cgroup=None, shell=False):
+    def __init__(self, command, bound=BOUND, cgroup=None, shell=False, wrapper=()):
         env = dict(os.environ, MURV_WATCHDOG_SECONDS=str(bound))
         began = time.monotonic()
-        self.p = subprocess.Popen([sys.executable, WATCHDOG] + (
+        self.p = subprocess.Popen(list(wrapper) + [sys.executable, WATCHDOG] + (
             ["--cgroup", cgroup] if cgroup else []) + ["--"] + command, env=env,
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
         self.shell = int(self.p.stdout.readline()) if shell else None
@@ -61,8 +62,9 @@ class Run:
             out, err = self.p.communicate()
             self.result = (self.p.returncode, out.decode(), err.decode(),
                            time.monotonic() - began)
-        # Runs side by side: each is timed to its own end.
-        self.waiter = threading.Thread(target=finish)
+        # Runs side by side: each is timed to its own end. A run that hangs
+        # must not hold this suite at its exit too.
+        self.waiter = threading.Thread(target=finish, daemon=True)
         self.waiter.start()
 
     def finish(self):
@@ -80,7 +82,10 @@ class Run:
 
     def end(self):
         for pid in living_in([self.p.pid]):
-            os.kill(pid, signal.SIGKILL)
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
 
 
 def gone(pid):
@@ -184,17 +189,39 @@ class Ends(unittest.TestCase):
                         self.addCleanup(remove, group)
                     run = Run(["sh", "-c", "echo $$; sleep 1000"], bound=HUNG, cgroup=group,
                               shell=True)
+                    # A case that fails leaves nothing stopped or running.
+                    self.addCleanup(run.end)
                     way(run.p.pid)
                     _, _, err, _ = run.finish()
                     if way == term:
                         # What ran when the signal came.
                         self.assertRegex(" ".join(err.split()), "watchdog: ended by SIGTERM; "
                                          "its processes: %d \\(sh" % run.shell)
+                    else:
+                        self.assertEqual(err.splitlines()[0], "watchdog: its caller ended (a "
+                                         "deadline?): the run is ended")
+                    # The keeper fails on none of this: its caller may be gone.
+                    self.assertNotIn("Traceback", err)
                     self.assertEqual(run.left(), [])
                     self.assertTrue(gone(run.shell))
                     if group:
                         self.assertTrue(wait_for(lambda: not os.path.exists(group)),
                                         "the cgroup was left")
+
+    def test_signal_at_start(self):
+        # A TERM that comes while the watchdog has its keeper but not yet
+        # its process id, as strace sends it there, is passed on all the same.
+        if shutil.which("strace") is None:
+            self.skipTest("strace not found (Debian: strace)")
+        run = Run(["sleep", "1000"], bound=HUNG, wrapper=[
+            "strace", "-qq", "-o", os.devnull, "-e", "trace=wait4",
+            "-e", "inject=wait4:signal=TERM:when=1"])
+        self.addCleanup(run.end)
+        status, _, err, _ = run.finish()
+        self.assertEqual(status, 1, err)
+        self.assertTrue(err.startswith("watchdog: ended by SIGTERM; its processes:\n"), err)
+        self.assertNotIn("Traceback", err)
+        self.assertEqual(run.left(), [])
 
     def test_cgroup_limit(self):
         group = pids_cgroup()
@@ -234,13 +261,20 @@ def remove(group):
 
 def kill_as_ctest(pid):
     """What ctest does at a test's deadline: stops `pid`, does the same to
-    each of its children, then kills it, all by SIGKILL."""
-    os.kill(pid, signal.SIGSTOP)
+    each of its children, then kills it. One may have ended or been reaped
+    meanwhile (the watchdog's middle process): ctest goes on, and so does
+    this."""
+    def kill(sig):
+        try:
+            os.kill(pid, sig)
+        except ProcessLookupError:
+            pass
+    kill(signal.SIGSTOP)
     for name in os.listdir("/proc"):
         fields = name.isdigit() and stat_fields(int(name))
         if fields and int(fields[1]) == pid:
             kill_as_ctest(int(name))
-    os.kill(pid, signal.SIGKILL)
+    kill(signal.SIGKILL)
 
 
 def pids_cgroup():
