@@ -9,7 +9,6 @@ COMMAND runs murv, for example build/murv or wine build-windows/murv.exe.
 import ctypes
 import os
 import pty
-import select
 import shutil
 import subprocess
 import sys

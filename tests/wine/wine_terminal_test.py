@@ -16,7 +16,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import unittest
 
 from harness import fixed_address_layout, main
 from panes import PaneCase, pane_reads_keys_one_by_one, tmux
