@@ -7,6 +7,7 @@ Exits with 77 (skipped) when not on Linux."""
 
 import itertools
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -21,10 +22,11 @@ from proc import living_in, process_state, stat_fields, wait_for
 
 WATCHDOG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "watchdog.py")
 # The bound the runs here are given, in seconds, and how much later than
-# it a stalled run must have ended, at most: its start, a look every
-# quarter of the bound, and the end of what it started.
+# it a stalled run must have ended, at most, from its first line: a look
+# every quarter of the bound and the end of what it started, each waiting
+# for a CPU on a loaded machine.
 BOUND = 2
-LATE = 5
+LATE = 8
 GROUPS = itertools.count()
 # A run that does not end by then has hung the watchdog itself.
 HUNG = 60
@@ -47,15 +49,16 @@ print("done")
 class Run:
     """The watchdog over `command`, in a session of its own, so that the
     test sees every process of the run, the watchdog's keeper too; with
-    `shell`, the command's first line is a process id, read at once."""
+    `first_line`, the command's first line (process ids) is read at once,
+    and the run is timed from then, not from the start of interpreters."""
 
-    def __init__(self, command, bound=BOUND, cgroup=None, shell=False, wrapper=()):
+    def __init__(self, command, bound=BOUND, cgroup=None, first_line=False, wrapper=()):
         env = dict(os.environ, MURV_WATCHDOG_SECONDS=str(bound))
-        began = time.monotonic()
         self.p = subprocess.Popen(list(wrapper) + [sys.executable, WATCHDOG] + (
             ["--cgroup", cgroup] if cgroup else []) + ["--"] + command, env=env,
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
-        self.shell = int(self.p.stdout.readline()) if shell else None
+        self.first = self.p.stdout.readline().decode() if first_line else None
+        began = time.monotonic()
         self.result = None
 
         def finish():
@@ -93,8 +96,9 @@ def gone(pid):
 
 
 class Stalls(unittest.TestCase):
-    # (what stalls, the command, the message that names it, from its
-    # output: the parent's process id and the child's)
+    # (what stalls, the command, the message that names it, from its first
+    # line: the parent's process id and the child's; each span it gives
+    # is at least the bound, and less than twice it, a late look and all)
     CASES = [
         # A forked child that never runs while its parent spins: the
         # tree as a whole keeps running.
@@ -107,8 +111,8 @@ class Stalls(unittest.TestCase):
             start = time.monotonic()
             while time.monotonic() - start < 60:
                 pass
-            """), r"%(child)d \(%(name)s.* has used no CPU time in the 2 s since it was forked, "
-         r"and has not run for 2 s; its parent: %(parent)d \(%(name)s"),
+            """), r"%(child)d \(%(name)s.* has used no CPU time in the (\d+) s since it was "
+         r"forked, and has not run for (\d+) s; its parent: %(parent)d \(%(name)s"),
         # Both processes have run, and stop.
         ("the whole tree", python("""
             import os, signal, time
@@ -119,21 +123,24 @@ class Stalls(unittest.TestCase):
             while time.process_time() - start < 0.1:
                 pass
             os.kill(os.getpid(), signal.SIGSTOP)
-            """), r"no process of the run has run for 2 s; the run is ended. Its processes: "
+            """), r"no process of the run has run for (\d+) s; the run is ended. Its processes: "
          r"%(parent)d \(%(name)s.*, state T .* %(child)d \(%(name)s.*, state T"),
     ]
 
     def test_ended_in_time_and_named(self):
-        runs = [(name, want, Run(command)) for name, command, want in self.CASES]
+        runs = [(name, want, Run(command, first_line=True)) for name, command, want in self.CASES]
         for name, want, run in runs:
             with self.subTest(name):
-                status, out, err, took = run.finish()
+                status, _, err, took = run.finish()
                 self.assertEqual(status, 1, err)
                 self.assertLess(took, BOUND + LATE, err)
-                parent, child = map(int, out.split()[:2])
-                self.assertRegex(" ".join(err.split()), "watchdog: " + want % {
+                parent, child = map(int, run.first.split())
+                named = re.search("watchdog: " + want % {
                     "parent": parent, "child": child,
-                    "name": os.path.basename(sys.executable)[:15]})
+                    "name": os.path.basename(sys.executable)[:15]}, " ".join(err.split()))
+                self.assertTrue(named, err)
+                for span in named.groups():
+                    self.assertTrue(BOUND <= int(span) < 2 * BOUND, err)
                 self.assertEqual(run.left(), [])
 
 
@@ -169,10 +176,10 @@ class Ends(unittest.TestCase):
     def test_status_and_what_left_the_tree(self):
         # A daemon's double fork: the sleep's parent ends and it goes on,
         # deaf to TERM.
-        run = Run(["sh", "-c", "(trap '' TERM; sleep 1000 & echo $!); exit 3"], shell=True)
+        run = Run(["sh", "-c", "(trap '' TERM; sleep 1000 & echo $!); exit 3"], first_line=True)
         status, _, err, _ = run.finish()
         self.assertEqual(status, 3, err)
-        self.assertTrue(wait_for(lambda: gone(run.shell)), "the daemon was left")
+        self.assertTrue(wait_for(lambda: gone(int(run.first))), "the daemon was left")
 
     def test_caller_ended(self):
         # ctest ends a test at its deadline as kill_as_ctest does; a signal
@@ -188,7 +195,7 @@ class Ends(unittest.TestCase):
                     if group:
                         self.addCleanup(remove, group)
                     run = Run(["sh", "-c", "echo $$; sleep 1000"], bound=HUNG, cgroup=group,
-                              shell=True)
+                              first_line=True)
                     # A case that fails leaves nothing stopped or running.
                     self.addCleanup(run.end)
                     way(run.p.pid)
@@ -196,14 +203,14 @@ class Ends(unittest.TestCase):
                     if way == term:
                         # What ran when the signal came.
                         self.assertRegex(" ".join(err.split()), "watchdog: ended by SIGTERM; "
-                                         "its processes: %d \\(sh" % run.shell)
+                                         "its processes: %s \\(sh" % run.first.strip())
                     else:
                         self.assertEqual(err.splitlines()[0], "watchdog: its caller ended (a "
                                          "deadline?): the run is ended")
                     # The keeper fails on none of this: its caller may be gone.
                     self.assertNotIn("Traceback", err)
                     self.assertEqual(run.left(), [])
-                    self.assertTrue(gone(run.shell))
+                    self.assertTrue(gone(int(run.first)))
                     if group:
                         self.assertTrue(wait_for(lambda: not os.path.exists(group)),
                                         "the cgroup was left")
