@@ -10,14 +10,12 @@ target_include_directories(murv SYSTEM PRIVATE ${murv_cxx_headers}
   ${murv_cxx_headers}/x86_64-w64-mingw32 /usr/x86_64-w64-mingw32/include)
 # kernel32's import library, made from the functions murv.exe may call
 # (platforms/kernel32.txt, the first word of each line).
-file(STRINGS ${PROJECT_SOURCE_DIR}/platforms/kernel32.txt murv_kernel32_functions REGEX "^[^#]")
-list(TRANSFORM murv_kernel32_functions REPLACE "[ \t].*" "")
+murv_platform_table(kernel32 murv_kernel32_functions)
+list(TRANSFORM murv_kernel32_functions REPLACE "\\|.*" "")
 list(JOIN murv_kernel32_functions "\n" murv_kernel32_functions)
 set(murv_kernel32_def ${CMAKE_BINARY_DIR}/kernel32.def)
 file(CONFIGURE OUTPUT ${murv_kernel32_def}
   CONTENT "LIBRARY kernel32.dll\nEXPORTS\n${murv_kernel32_functions}\n" @ONLY)
-set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/platforms/kernel32.txt)
 set(murv_kernel32 ${CMAKE_BINARY_DIR}/libkernel32.a)
 add_custom_command(OUTPUT ${murv_kernel32}
   COMMAND ${CMAKE_DLLTOOL} -m arm64 -d ${murv_kernel32_def} -l ${murv_kernel32}
