@@ -40,3 +40,31 @@ configure() {
 	cmake -S "$src" -B "$build" -DBUILD_TESTING=OFF "$@" >/dev/null
 	cmake --build "$build" --parallel >/dev/null
 }
+
+# installed_runs MURV [RUNNER]: the installed MURV, run by RUNNER (qemu)
+# where one is given, prints its usage with no arguments and takes the
+# answer n to Y N as the second.
+installed_runs() {
+	${2:+"$2"} "$1" | head -n 1 | grep -qx 'Usage: ' || fail "$1 gave no usage text"
+	status=0
+	printf 'n\n' | ${2:+"$2"} "$1" '1;1' Y N >/dev/null || status=$?
+	[ "$status" = 2 ] || fail "$1: the answer n gave status $status, not 2"
+}
+
+# lint_deb DEB: fails on any lintian tag that is not overridden, down to
+# the informational and pedantic ones. Its warning against running as
+# root goes to standard error, shown only when it fails, with whatever
+# else it said there.
+lint_deb() {
+	errors=$(mktemp)
+	status=0
+	out=$(lintian --display-info --pedantic --fail-on error,warning,info,pedantic "$1" \
+		2>"$errors") || status=$?
+	echo "$out"
+	if [ "$status" != 0 ] || echo "$out" | grep -q '^[EWIP]:'; then
+		cat "$errors"
+		rm -f "$errors"
+		fail "lintian (status $status) finds fault with $1"
+	fi
+	rm -f "$errors"
+}

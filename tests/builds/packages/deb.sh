@@ -48,13 +48,5 @@ dpkg-deb -x "$deb" "$tmp"
 "$triple-strip" -o "$tmp/murv" "$build/murv"
 cmp -s "$tmp/murv" "$tmp/usr/bin/murv" || fail "usr/bin/murv is not $build/murv stripped"
 no_build_id "$tmp/usr/bin/murv" "/usr/bin/murv of $deb"
-# No tag that is not overridden, down to the informational and pedantic
-# ones. Its warning against running as root goes to standard error,
-# shown only when it fails, with whatever else it said there.
-status=0
-lintian --display-info --pedantic --fail-on error,warning,info,pedantic "$deb" \
-	>"$tmp/lintian" 2>"$tmp/lintian-errors" || status=$?
-cat "$tmp/lintian"
-[ "$status" = 0 ] && ! grep -q '^[EWIP]:' "$tmp/lintian" ||
-	{ cat "$tmp/lintian-errors"; fail "lintian (status $status) finds fault with $deb"; }
+lint_deb "$deb"
 echo "package $kind: ok"

@@ -87,10 +87,7 @@ else
 	[ "$(rpm --root "$root" -qf /usr/bin/murv)" = "murv-$version-1.$arch" ] ||
 		fail "/usr/bin/murv is not murv-$version-1.$arch's"
 	rpm --root "$root" -V murv || fail "rpm -V finds the installed files changed"
-	$run "$root/usr/bin/murv" | head -n 1 | grep -qx 'Usage: ' || fail "the installed murv gave no usage text"
-	status=0
-	printf 'n\n' | $run "$root/usr/bin/murv" '1;1' Y N >/dev/null || status=$?
-	[ "$status" = 2 ] || fail "the installed murv: answer n gave status $status, not 2"
+	installed_runs "$root/usr/bin/murv" "$run"
 	echo "installed in $root, and run there: the answer n gave status $status"
 	rpm --root "$root" -e murv
 	left=$(cd "$root" && find usr -type f)
